@@ -1,0 +1,213 @@
+// Feeds arbitrary bytes to the profile and table loaders. The first byte
+// picks the kind of file; the rest is the file. A file that loads is saved,
+// loaded again and saved again: the second save must be byte for byte the
+// first. Then a few pay periods are computed from what was loaded. Only the
+// errors the windows report may escape (a damaged file, a number that is
+// not one or too large, an amount beyond its range), and every result must
+// be finite; a crash, undefined behaviour or any other exception is a
+// finding.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "core/federal.h"
+#include "core/numbers.h"
+#include "core/paycalc.h"
+#include "core/profile_files.h"
+#include "legacy/numerics.h"
+#include "legacy/seqfile.h"
+#include "tables/table_defaults.h"
+#include "tables/table_files.h"
+#include "tables/withholding.h"
+
+using namespace wagedesk;
+
+namespace {
+
+enum Kind { Use, And, Cfe, Ovw, Ovb, Prv, Sta, Cti, Nci, Federal, Kinds };
+
+const char *const kNames[Kinds] = {"fuzz.use", "fuzz.and", "fuzz.cfe", "fuzz.ovw", "fuzz.ovb",
+                                   "fuzz.prv", "fuzz.sta", "fuzz.cti", "fuzz.nci", "Federal.dat"};
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+// The state and city steps as the program runs them without special states.
+class TablesStep : public CalcEnvironment {
+public:
+    explicit TablesStep(bool biWeekly) : biWeekly_(biWeekly) {}
+    void stateStep(ProgramState &st) override
+    {
+        tables::GetStateTax(st.stateSettings.StateTable, st.profile.StateStatus, biWeekly_, !biWeekly_, st.result);
+    }
+    void cityStep(ProgramState &st) override
+    {
+        tables::GetCityTax(st.stateSettings.CityTable, st.stateSettings.NonResident, st.profile.StateStatus,
+                           biWeekly_, !biWeekly_, st.profile.NonCityResident, st.result);
+    }
+    SdiSuiBoxes sdiSuiBoxes() override { return sdi_; }
+    bool roundStateOn() override { return round_; }
+
+    SdiSuiBoxes sdi_;
+    bool round_ = false;
+
+private:
+    bool biWeekly_;
+};
+
+// A profile as the program holds it before reading a file: the built-in
+// tables, the new-profile settings.
+ProgramState startingStore()
+{
+    ProgramState st = newProfileState(ProgramState{}, "fuzz");
+    tables::applyNewYorkStateTable(st.stateSettings);
+    tables::applyNewYorkCityTable(st.stateSettings);
+    tables::applyNonResidentTable(st.stateSettings);
+    return st;
+}
+
+double shown(float v) { return legacy::val(legacy::floatToText(v)); }
+
+// Loads the file into the store; false when it is damaged as a whole (the
+// program reports it and keeps nothing). The table files keep what they
+// gave before a damage, as the editors do.
+bool load(Kind kind, const std::string &bytes, ProgramState &st)
+{
+    legacy::SeqReader in(bytes, kNames[kind]);
+    try {
+        switch (kind) {
+        case Use: readUserSettingsFile(in, st.profile, st.overtime); break;
+        case And: readUserDetailsFile(in, st.profile); break;
+        case Cfe: readCafeteriaFile(in, st.profile); break;
+        case Ovw: readOvertimeFile(in, st.overtime, 52); break;
+        case Ovb: readOvertimeFile(in, st.overtime, 26); break;
+        case Prv: {
+            const std::array<float, 8> amounts = readPayPeriodFile(in);
+            for (float a : amounts)
+                check(std::isfinite(a));
+            break;
+        }
+        case Federal: st.federal = readFederalFile(in); break;
+        case Sta: {
+            tables::builtInStateFileItems(st.stateSettings, st.profile);
+            tables::readStateTable(in, st.stateSettings, st.profile);
+            break;
+        }
+        case Cti: tables::readCityTable(in, st.stateSettings); break;
+        case Nci: tables::readNonResidentTable(in, st.stateSettings.NonResident); break;
+        default: break;
+        }
+    } catch (const legacy::FileFormatError &) {
+        return kind == Sta || kind == Cti || kind == Nci;
+    }
+    return true;
+}
+
+// What the program saves of that kind, or nothing for a file it never writes.
+std::string save(Kind kind, const ProgramState &st, const std::string &loaded)
+{
+    legacy::SeqWriter out(kNames[kind]);
+    const ProfileSettings &p = st.profile;
+    const OvertimeStore &o = st.overtime;
+    switch (kind) {
+    case Use:
+        writeUserSettingsFile(out, p, o, shown(o.OTAnnualSalary), shown(o.OTApprovedPercent), shown(o.OTLimit),
+                              shown(o.OTAvailable));
+        break;
+    case And: writeUserDetailsFile(out, p); break;
+    case Cfe: writeCafeteriaFile(out, p); break;
+    case Ovw:
+    case Ovb: {
+        const int rows = kind == Ovw ? 52 : 26;
+        std::array<double, 52> amounts{};
+        for (int i = 0; i < rows; ++i)
+            amounts[i] = lenientDouble(o.OTAmount[i]);
+        writeOvertimeFile(out, o.OTDate, amounts, rows);
+        break;
+    }
+    case Prv: {
+        legacy::SeqReader in(loaded, kNames[kind]);
+        writePayPeriodFile(out, readPayPeriodFile(in));
+        break;
+    }
+    case Sta: tables::writeStateTable(out, st.stateSettings, p); break;
+    case Cti: tables::writeCityTable(out, st.stateSettings); break;
+    case Nci: tables::writeNonResidentTable(out, st.stateSettings.NonResident); break;
+    default: return {};
+    }
+    return out.contents();
+}
+
+bool finite(const PayResult &r)
+{
+    for (float v : {r.GrossPay, r.GrossLessKPlan, r.FedAllowanceAmount, r.FedWages, r.FedTax, r.SocSecTax,
+                    r.MedicareTax, r.StateAllowanceAmount, r.CityAllowanceAmount, r.StateCafeteria, r.StateWages,
+                    r.CityWages, r.PensionAmount, r.CafeteriaAmount, r.SDIAmount, r.SUIAmount, r.SDIYtdGross,
+                    r.SUIYtdGross, r.NetPay})
+        if (!std::isfinite(v))
+            return false;
+    return std::isfinite(r.StateTax.value) && std::isfinite(r.CityTax.value);
+}
+
+void computePeriods(ProgramState st)
+{
+    const std::array<std::array<std::string, 8>, 3> periods{{
+        {"40", "", "", "", "", "", "", ""},
+        {"80", "8", "2", "3.5", "8", "4", "125.50", "6"},
+        {"0", "", "", "", "", "", "1000000", ""},
+    }};
+    for (bool biWeekly : {false, true}) {
+        for (const auto &texts : periods) {
+            TablesStep env(biWeekly);
+            const StateSettings &s = st.stateSettings;
+            env.sdi_ = {s.SDIUseBase, s.SUIUseBase, legacy::shortestText(s.StateAdjust),
+                        legacy::shortestText(st.profile.CalAllow)};
+            env.round_ = st.profile.RoundState == 1;
+            PayEntries entries;
+            entries.text = texts;
+            entries.optBiWeek = biWeekly;
+            entries.optWeek = !biWeekly;
+            entries.ckFedExemp = st.profile.FedExempt == 1;
+            entries.ckSSMediExemp = st.profile.SSMediExempt == 1;
+            PeriodValues values;
+            try {
+                const PayLabels shownLabels = computePayPeriod(st, entries, values, env);
+                check(finite(st.result));
+                check(!shownLabels.lbNet.empty());
+            } catch (const EntryError &) {
+            } catch (const StateBoxError &) {
+            } catch (const NumberError &) {
+            } catch (const legacy::OverflowError &) {
+                // "too large to compute": the store is as it was.
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const Kind kind = Kind(data[0] % Kinds);
+    const std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
+
+    ProgramState st = startingStore();
+    if (!load(kind, bytes, st))
+        return 0;
+    if (kind != Federal) {  // the federal table is only ever read
+        const std::string first = save(kind, st, bytes);
+        ProgramState again = startingStore();
+        check(load(kind, first, again));
+        check(save(kind, again, first) == first);
+    }
+    computePeriods(st);
+    return 0;
+}
