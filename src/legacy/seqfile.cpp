@@ -111,6 +111,11 @@ DamagedFileError::DamagedFileError(const fs::path &file, std::string why)
 {
 }
 
+FileFormatError::FileFormatError(const fs::path &file, const std::string &what, std::size_t line)
+    : FileError(file, what), line_(line)
+{
+}
+
 FileTooLargeError::FileTooLargeError(const fs::path &file, std::string item, std::size_t itemLength)
     : FileAccessError(file, "cannot be written: it would be larger than " + std::to_string(kMaxFileSize >> 20) +
                                 " MiB, more than the program reads back"),
@@ -1183,17 +1188,67 @@ bool SeqReader::atEnd() const
     return p >= data_.size() && !afterComma_;
 }
 
-void SeqReader::fail(const std::string &what) const { throw FileFormatError(file_, what); }
+void SeqReader::fail(const std::string &what, std::size_t at) const
+{
+    const std::size_t line = lineOf(at);
+    throw FileFormatError(file_, "line " + std::to_string(line) + what, line);
+}
 
 void SeqReader::wrongKind(const Item &item, const std::string &kind) const
 {
+    fail(", item " + std::to_string(items_) + ": " + quoteForMessage(item.value, item.quoted) + " is not " + kind,
+         item.start);
+}
+
+void SeqReader::wrongLength(std::size_t held) const
+{
+    fail(" holds " + std::to_string(held) + (held == 1 ? " item" : " items") + " where its kind of file has " +
+             std::to_string(lineItems_),
+         lineStart_);
+}
+
+std::size_t SeqReader::lineOf(std::size_t offset) const
+{
     std::size_t line = 1;
-    for (std::size_t i = 0; i < item.start && i < data_.size(); ++i) {
+    for (std::size_t i = 0; i < offset && i < data_.size(); ++i) {
         if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n')))
             ++line;
     }
-    fail("line " + std::to_string(line) + ", item " + std::to_string(items_) + ": " +
-         quoteForMessage(item.value, item.quoted) + " is not " + kind);
+    return line;
+}
+
+// The items after the last one read up to the end of its line, for a
+// message: the reading goes on over a copy.
+std::size_t SeqReader::itemsLeftOnLine() const
+{
+    SeqReader rest(*this);
+    rest.lineItems_ = rest.lineLeft_ = 0;
+    std::size_t count = 0;
+    while (rest.afterComma_) {
+        rest.next();
+        ++count;
+    }
+    return count;
+}
+
+SeqReader &SeqReader::line(std::size_t items)
+{
+    // The item before ended the line before it, unless a line was read
+    // without being told its length and holds more.
+    if (afterComma_)
+        fail(" holds more items than its kind of file has", pos_);
+    lineItems_ = lineLeft_ = items;
+    lineStart_ = pos_;
+    return *this;
+}
+
+void SeqReader::end()
+{
+    std::size_t p = pos_;
+    while (p < data_.size() && (isBlank(data_[p]) || isLineEnd(data_[p])))
+        ++p;
+    if (p < data_.size() || afterComma_)
+        fail(": the file goes on after its last line", p);
 }
 
 SeqReader::Item SeqReader::next()
@@ -1206,7 +1261,7 @@ SeqReader::Item SeqReader::next()
     item.start = pos_;
     if (pos_ >= size) {
         if (!afterComma_)
-            fail("the file ends too early (item " + std::to_string(items_ + 1) + " is missing)");
+            fail(": the file ends too early (item " + std::to_string(items_ + 1) + " is missing)", pos_);
         // A final comma still promised one (empty) item.
         afterComma_ = false;
         ++items_;
@@ -1252,6 +1307,14 @@ SeqReader::Item SeqReader::next()
         endItem();
     }
     ++items_;
+    if (lineLeft_ > 0) {
+        --lineLeft_;
+        // A line end before the last item of the line, or a comma after it.
+        if (!afterComma_ && lineLeft_ > 0)
+            wrongLength(lineItems_ - lineLeft_);
+        if (afterComma_ && lineLeft_ == 0)
+            wrongLength(lineItems_ + itemsLeftOnLine());
+    }
     return item;
 }
 

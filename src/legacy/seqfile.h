@@ -45,6 +45,13 @@ public:
 class FileFormatError : public FileError {
 public:
     using FileError::FileError;
+    // `line`: the line of the file where the damage lies (from 1).
+    FileFormatError(const std::filesystem::path &file, const std::string &what, std::size_t line);
+    // The line where the damage lies, or 0 when it is not one line's.
+    std::size_t line() const { return line_; }
+
+private:
+    std::size_t line_ = 0;
 };
 
 // A save refused because the file would be larger than the readers take
@@ -375,6 +382,16 @@ public:
     Variant variant();     // the item as it stands
     void skip();           // one item of any kind
 
+    // The next `items` items make up one whole line of the file's format:
+    // reading them throws FileFormatError, naming the line, when the line
+    // holds more or fewer, so that a damaged line is found rather than its
+    // items and every later one read one place along. Called where a line
+    // starts, as the writer's endRecord() ends one.
+    SeqReader &line(std::size_t items);
+    // The file holds nothing after the items read but empty lines; anything
+    // else throws FileFormatError.
+    void end();
+
     bool atEnd() const;
     const std::filesystem::path &file() const { return file_; }
 
@@ -386,14 +403,20 @@ private:
     };
     Item next();
     double toNumber(const Item &item) const;
-    [[noreturn]] void fail(const std::string &what) const;
+    [[noreturn]] void fail(const std::string &what, std::size_t at) const;
     [[noreturn]] void wrongKind(const Item &item, const std::string &kind) const;
+    [[noreturn]] void wrongLength(std::size_t held) const;
+    std::size_t lineOf(std::size_t offset) const;
+    std::size_t itemsLeftOnLine() const;
 
     std::filesystem::path file_;
     std::string data_;
     std::size_t pos_ = 0;
-    std::size_t items_ = 0;    // items read so far
-    bool afterComma_ = false;  // the last item ended with a comma
+    std::size_t items_ = 0;      // items read so far
+    bool afterComma_ = false;    // the last item ended with a comma
+    std::size_t lineItems_ = 0;  // of the line being read (line()), 0 for none
+    std::size_t lineLeft_ = 0;   // its items not read yet
+    std::size_t lineStart_ = 0;  // its offset in the data
 };
 
 }  // namespace legacy

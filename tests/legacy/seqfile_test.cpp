@@ -189,6 +189,65 @@ TEST(SeqReaderErrors, ShortFileAndWrongKindNameTheFile)
     }
 }
 
+// A reader that knows its format's lines finds a line with an item too many
+// or too few where it lies, instead of reading every later item one place
+// along; items split over other lines than written are damage too.
+TEST(SeqReaderLines, ALineWithMoreOrFewerItemsIsDamageNamingTheLine)
+{
+    // The format: a line of three numbers, a line of one text, a line of two.
+    const auto read = [](SeqReader &r) {
+        r.line(3);
+        r.number();
+        r.number();
+        r.number();
+        r.line(1).text();
+        r.line(2);
+        r.number();
+        r.number();
+        r.end();
+    };
+    struct Case {
+        const char *name;
+        std::string input;
+        std::size_t line;  // 0: read whole
+        const char *says;
+    };
+    const std::vector<Case> cases = {
+        {"as written", "1,2,3\r\n\"a, b\"\r\n4,5\r\n", 0, ""},
+        {"LF alone, no last line end", "1,2,3\n\"a\"\n4,5", 0, ""},
+        {"empty lines after the last", "1,2,3\r\n\"a\"\r\n4,5\r\n\r\n \r\n", 0, ""},
+        {"an item too many", "1,2,3,0\r\n\"a\"\r\n4,5\r\n", 1, "line 1 holds 4 items where its kind of file has 3"},
+        {"an empty item too many", "1,2,3,\r\n\"a\"\r\n4,5\r\n", 1, "holds 4 items"},
+        {"an item too few", "1,2\r\n\"a\"\r\n4,5\r\n", 1, "line 1 holds 2 items where its kind of file has 3"},
+        {"too few on the last line", "1,2,3\r\n\"a\"\r\n4\r\n", 3, "line 3 holds 1 item where"},
+        {"too many on the last line", "1,2,3\r\n\"a\"\r\n4,5,6,7\r\n", 3, "line 3 holds 4 items"},
+        {"split over two lines", "1,2\r\n3\r\n\"a\"\r\n4,5\r\n", 1, "line 1 holds 2 items"},
+        {"joined onto one line", "1,2,3,\"a\"\r\n4,5\r\n", 1, "line 1 holds 4 items"},
+        {"an empty line between", "1,2,3\r\n\r\n\"a\"\r\n4,5\r\n", 3, "line 3 holds 1 item"},
+        {"a line after the last", "1,2,3\r\n\"a\"\r\n4,5\r\n6\r\n", 4, "goes on after its last line"},
+        {"a line missing", "1,2,3\r\n\"a\"\r\n", 3, "ends too early"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeqReader r(c.input, "t.sta");
+        if (*c.says == '\0') {
+            EXPECT_NO_THROW(read(r));
+            continue;
+        }
+        try {
+            read(r);
+            ADD_FAILURE() << "no error";
+        } catch (const FileFormatError &e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("t.sta: ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+            if (c.line != 0) {
+                EXPECT_EQ(e.line(), c.line) << what;
+            }
+        }
+    }
+}
+
 TEST_F(SeqFileDir, OpeningForReading)
 {
     fs::path file = dir_ / "a.dat";
