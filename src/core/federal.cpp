@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "legacy/durable.h"
 #include "legacy/numerics.h"
 #include "legacy/seqfile.h"
 

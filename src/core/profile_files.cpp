@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "legacy/numerics.h"
+#include "legacy/durable.h"
 #include "legacy/seqfile.h"
 
 namespace wagedesk {
@@ -138,12 +139,13 @@ void writeUserSettingsFile(legacy::SeqWriter &w, const ProfileSettings &p, const
     }
 }
 
-void writeUserSettingsFile(const std::filesystem::path &file, const ProfileSettings &p, const OvertimeStore &o,
-                           double annualSalary, double approvedPercent, double otLimit, double otAvailable)
+legacy::FileBytes userSettingsFileBytes(const std::filesystem::path &file, const ProfileSettings &p,
+                                        const OvertimeStore &o, double annualSalary, double approvedPercent,
+                                        double otLimit, double otAvailable)
 {
     legacy::SeqWriter w(file);
     writeUserSettingsFile(w, p, o, annualSalary, approvedPercent, otLimit, otAvailable);
-    w.commit();
+    return w.finished();
 }
 
 void readUserSettingsFile(legacy::SeqReader &r, ProfileSettings &profile, OvertimeStore &overtime)
@@ -199,11 +201,11 @@ void writeUserDetailsFile(legacy::SeqWriter &w, const ProfileSettings &p)
     w.number(p.KPlanIsPercent).number(p.KPlanIsFixed).endRecord();
 }
 
-void writeUserDetailsFile(const std::filesystem::path &file, const ProfileSettings &p)
+legacy::FileBytes userDetailsFileBytes(const std::filesystem::path &file, const ProfileSettings &p)
 {
     legacy::SeqWriter w(file);
     writeUserDetailsFile(w, p);
-    w.commit();
+    return w.finished();
 }
 
 void readUserDetailsFile(legacy::SeqReader &r, ProfileSettings &profile)
@@ -248,11 +250,11 @@ void writeCafeteriaFile(legacy::SeqWriter &w, const ProfileSettings &p)
     w.number(p.CafeteriaPlan).number(p.CafeDeductState).number(p.SelfEmployed).endRecord();
 }
 
-void writeCafeteriaFile(const std::filesystem::path &file, const ProfileSettings &p)
+legacy::FileBytes cafeteriaFileBytes(const std::filesystem::path &file, const ProfileSettings &p)
 {
     legacy::SeqWriter w(file);
     writeCafeteriaFile(w, p);
-    w.commit();
+    return w.finished();
 }
 
 void readCafeteriaFile(legacy::SeqReader &r, ProfileSettings &profile)
@@ -283,12 +285,12 @@ void writeOvertimeFile(legacy::SeqWriter &w, std::span<const std::string> dates,
     }
 }
 
-void writeOvertimeFile(const std::filesystem::path &file, std::span<const std::string> dates,
-                       std::span<const double> amounts, int rows)
+legacy::FileBytes overtimeFileBytes(const std::filesystem::path &file, std::span<const std::string> dates,
+                                    std::span<const double> amounts, int rows)
 {
     legacy::SeqWriter w(file);
     writeOvertimeFile(w, dates, amounts, rows);
-    w.commit();
+    return w.finished();
 }
 
 void readOvertimeFile(const std::filesystem::path &file, OvertimeStore &overtime, int rows)
@@ -396,11 +398,11 @@ void writePayPeriodFile(legacy::SeqWriter &w, const std::array<float, 8> &amount
         w.number(amount).endRecord();
 }
 
-void writePayPeriodFile(const std::filesystem::path &file, const std::array<float, 8> &amounts)
+legacy::FileBytes payPeriodFileBytes(const std::filesystem::path &file, const std::array<float, 8> &amounts)
 {
     legacy::SeqWriter w(file);
     writePayPeriodFile(w, amounts);
-    w.commit();
+    return w.finished();
 }
 
 std::array<float, 8> readPayPeriodFile(legacy::SeqReader &r)

@@ -1,7 +1,7 @@
 // The profile's settings files (.use, .and, .cfe, .ovw/.ovb) and the saved
 // pay-period files (.prv): their names, writers and readers. A writer puts
-// its records into a legacy::SeqWriter (the path form writes the file
-// whole: a temporary file renamed over the old one); a reader takes its
+// its records into a legacy::SeqWriter (the path form gives the file's
+// bytes, for a save to write with the rest of it); a reader takes its
 // items from a legacy::SeqReader and fills the store it is given only when
 // the whole file has read, so a short or damaged file leaves the store as it
 // was. Errors are legacy::FileAccessError / legacy::FileFormatError naming
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "legacy/durable.h"
 #include "legacy/seqfile.h"
 
 namespace wagedesk {
@@ -107,22 +108,22 @@ std::string filingStatus(std::string text, bool stateStatus);
 void writeUserSettingsFile(legacy::SeqWriter &out, const ProfileSettings &profile, const OvertimeStore &overtime,
                            double annualSalary, double approvedPercent, double otLimit, double otAvailable);
 void readUserSettingsFile(legacy::SeqReader &in, ProfileSettings &profile, OvertimeStore &overtime);
-void writeUserSettingsFile(const std::filesystem::path &file, const ProfileSettings &profile,
-                           const OvertimeStore &overtime, double annualSalary, double approvedPercent, double otLimit,
-                           double otAvailable);
+legacy::FileBytes userSettingsFileBytes(const std::filesystem::path &file, const ProfileSettings &profile,
+                                        const OvertimeStore &overtime, double annualSalary, double approvedPercent,
+                                        double otLimit, double otAvailable);
 void readUserSettingsFile(const std::filesystem::path &file, ProfileSettings &profile, OvertimeStore &overtime);
 
 // 9 lines: check offsets, state editor switches, employee identity, K-plan
 // flags and the twelve reserved items.
 void writeUserDetailsFile(legacy::SeqWriter &out, const ProfileSettings &profile);
 void readUserDetailsFile(legacy::SeqReader &in, ProfileSettings &profile);
-void writeUserDetailsFile(const std::filesystem::path &file, const ProfileSettings &profile);
+legacy::FileBytes userDetailsFileBytes(const std::filesystem::path &file, const ProfileSettings &profile);
 void readUserDetailsFile(const std::filesystem::path &file, ProfileSettings &profile);
 
 // 1 line: CafeteriaPlan, CafeDeductState, SelfEmployed.
 void writeCafeteriaFile(legacy::SeqWriter &out, const ProfileSettings &profile);
 void readCafeteriaFile(legacy::SeqReader &in, ProfileSettings &profile);
-void writeCafeteriaFile(const std::filesystem::path &file, const ProfileSettings &profile);
+legacy::FileBytes cafeteriaFileBytes(const std::filesystem::path &file, const ProfileSettings &profile);
 void readCafeteriaFile(const std::filesystem::path &file, ProfileSettings &profile);
 
 // Rows 0 to rows-1, two lines each: the date text, then the amount. The
@@ -131,8 +132,8 @@ void readCafeteriaFile(const std::filesystem::path &file, ProfileSettings &profi
 void writeOvertimeFile(legacy::SeqWriter &out, std::span<const std::string> dates, std::span<const double> amounts,
                        int rows);
 void readOvertimeFile(legacy::SeqReader &in, OvertimeStore &overtime, int rows);
-void writeOvertimeFile(const std::filesystem::path &file, std::span<const std::string> dates,
-                       std::span<const double> amounts, int rows);
+legacy::FileBytes overtimeFileBytes(const std::filesystem::path &file, std::span<const std::string> dates,
+                                    std::span<const double> amounts, int rows);
 void readOvertimeFile(const std::filesystem::path &file, OvertimeStore &overtime, int rows);
 
 // The settings of a profile none of whose files has been read: what File
@@ -160,7 +161,7 @@ std::string payPeriodFileName(const std::string &payDateText, const std::string 
 // The eight entry amounts, one 32-bit float a line.
 void writePayPeriodFile(legacy::SeqWriter &out, const std::array<float, 8> &amounts);
 std::array<float, 8> readPayPeriodFile(legacy::SeqReader &in);
-void writePayPeriodFile(const std::filesystem::path &file, const std::array<float, 8> &amounts);
+legacy::FileBytes payPeriodFileBytes(const std::filesystem::path &file, const std::array<float, 8> &amounts);
 std::array<float, 8> readPayPeriodFile(const std::filesystem::path &file);
 // The pay date back from a .prv file title: its first eight characters with
 // every "_" turned into "/".

@@ -1,8 +1,7 @@
 #include "printing/heading_file.h"
 
+#include "legacy/durable.h"
 #include "legacy/seqfile.h"
-
-#include <memory>
 
 namespace wagedesk::printing {
 
@@ -19,16 +18,13 @@ PrintHeading readHeaderFile(const std::filesystem::path &file)
     return h;
 }
 
-void writeHeaderFile(const std::filesystem::path &file, const PrintHeading &heading, legacy::SaveBatch *batch)
+legacy::FileBytes headerFileBytes(const std::filesystem::path &file, const PrintHeading &heading)
 {
-    auto w = std::make_unique<legacy::SeqWriter>(file);
+    legacy::SeqWriter w(file);
     for (const std::string &line : heading.lines())
-        w->text(line);
-    w->endRecord();
-    if (batch)
-        batch->add(std::move(w));
-    else
-        w->commit();
+        w.text(line);
+    w.endRecord();
+    return w.finished();
 }
 
 void fillDefaultHeading(PrintHeading &heading)

@@ -6,10 +6,7 @@
 #include <filesystem>
 
 #include "core/state.h"
-
-namespace legacy {
-class SaveBatch;
-}
+#include "legacy/files.h"
 
 namespace wagedesk::printing {
 
@@ -23,12 +20,9 @@ bool HeaderFileExists(const std::filesystem::path &file);
 // when it cannot be read.
 PrintHeading readHeaderFile(const std::filesystem::path &file);
 
-// Writes the one line of the four lines (replace-on-write). A double quote
-// in a line is written as a single quote, since the format cannot hold it.
-// Throws legacy::FileAccessError naming the file. Given a batch, the file is
-// made and added to it, to be written with its save.
-void writeHeaderFile(const std::filesystem::path &file, const PrintHeading &heading,
-                     legacy::SaveBatch *batch = nullptr);
+// The one line of the four lines, for a save to write. A double quote in a
+// line is written as a single quote, since the format cannot hold it.
+legacy::FileBytes headerFileBytes(const std::filesystem::path &file, const PrintHeading &heading);
 
 // The heading dialog's defaults: every empty line takes its name,
 // "Company", "Address", "Zip Code", "ID Number".

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "legacy/numerics.h"
+#include "legacy/durable.h"
 #include "legacy/seqfile.h"
 
 namespace wagedesk::payrecords {
@@ -107,11 +108,11 @@ void writeLeaveRecords(legacy::SeqWriter &w, const LeaveRecord &r)
 
 }  // namespace
 
-void writeLeaveFile(const std::filesystem::path &file, const LeaveRecord &r)
+legacy::FileBytes leaveFileBytes(const std::filesystem::path &file, const LeaveRecord &r)
 {
     legacy::SeqWriter w(file);
     writeLeaveRecords(w, r);
-    w.commit();
+    return w.finished();
 }
 
 void readLeaveFile(const std::filesystem::path &file, LeaveRecord &record)
@@ -198,20 +199,12 @@ void Form_Load(LeaveRecord &fields, LeaveTexts &texts, const std::filesystem::pa
         std::rethrow_exception(damaged);
 }
 
-void SaveVac(LeaveRecord &fields, const LeaveTexts &texts, const std::filesystem::path &file, legacy::SaveBatch *batch)
+legacy::FileBytes SaveVac(LeaveRecord &fields, const LeaveTexts &texts, const std::filesystem::path &file)
 {
     takeAccount(fields.Vac, texts.Vac);
     takeAccount(fields.Hol, texts.Hol);
     takeAccount(fields.Sick, texts.Sick);
-    if (!batch)
-        batch = legacy::SaveBatch::current();
-    if (!batch) {
-        writeLeaveFile(file, fields);
-        return;
-    }
-    auto w = std::make_unique<legacy::SeqWriter>(file);
-    writeLeaveRecords(*w, fields);
-    batch->add(std::move(w));
+    return leaveFileBytes(file, fields);
 }
 
 void clearVac(LeaveRecord &fields, LeaveTexts &texts)

@@ -12,9 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace legacy {
-class SaveBatch;
-}
+#include "legacy/files.h"
 
 namespace wagedesk::payrecords {
 
@@ -62,10 +60,9 @@ struct LeaveTexts {
 // quotes; a double quote inside a date is written as a single quote, since
 // the format cannot hold it.
 
-// Throws legacy::FileAccessError naming the file (legacy::FileTooLargeError
-// when the dates would make it larger than the readers take); the old file
-// then stays.
-void writeLeaveFile(const std::filesystem::path &file, const LeaveRecord &record);
+// The file's bytes, for a save to write; throws legacy::FileTooLargeError
+// when the dates would make it larger than the readers take.
+legacy::FileBytes leaveFileBytes(const std::filesystem::path &file, const LeaveRecord &record);
 // All or nothing: throws legacy::FileFormatError naming the file when it is
 // short or an item has the wrong kind (a text or a value beyond the
 // single-precision range where a number stands), and then leaves the record
@@ -107,13 +104,9 @@ void Form_Load(LeaveRecord &fields, LeaveTexts &texts, const std::filesystem::pa
 
 // Takes the boxes and labels into the fields (values of the boxes, a
 // label's text as a single-precision number: "7.90000009536743" is 7.9, a
-// label without a number 0) and writes the leave file. Throws
-// legacy::FileAccessError naming the file when it cannot be written: the
-// save has then not happened and the old file is as it was. Given a batch,
-// or called while one is made (legacy::SaveBatch::current()), the file is
-// made and added to it, to be written with its save.
-void SaveVac(LeaveRecord &fields, const LeaveTexts &texts, const std::filesystem::path &file,
-             legacy::SaveBatch *batch = nullptr);
+// label without a number 0) and gives the leave file's bytes, for the save
+// to write.
+legacy::FileBytes SaveVac(LeaveRecord &fields, const LeaveTexts &texts, const std::filesystem::path &file);
 
 // Clear All and File New: every date empty, every days-taken box and start
 // box "0", the fields 0 and empty, the balances "0". Writes nothing.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/profile_files.h"
+#include "legacy/durable.h"
 #include "legacy/numerics.h"
 #include "legacy/seqfile.h"
 #include "records/year_ledger.h"
@@ -48,8 +49,8 @@ std::string yearFileName(const std::string &currentUser, std::int16_t weeklyPay)
     return currentUser + (weeklyPay == kTrue ? kYearWeeklyExt : kYearBiWeeklyExt);
 }
 
-void writeYearFile(const std::filesystem::path &file, const YearLedger &ledger, const YearScreen &screen,
-                   std::int16_t weeklyPay)
+legacy::FileBytes yearFileBytes(const std::filesystem::path &file, const YearLedger &ledger, const YearScreen &screen,
+                                std::int16_t weeklyPay)
 {
     legacy::SeqWriter w(file);
     const int rows = activeRows(weeklyPay);
@@ -71,7 +72,7 @@ void writeYearFile(const std::filesystem::path &file, const YearLedger &ledger, 
     w.number(storedSingle(t.TotPen)).number(storedSingle(t.TotMisc)).endRecord();
     w.number(storedSingle(t.TotKplan)).number(t.TotOT.toDouble()).number(t.TotGross.toDouble());
     w.number(t.TotNet.toDouble()).number(t.TotTips.toDouble()).endRecord();
-    w.commit();
+    return w.finished();
 }
 
 void readYearFile(const std::filesystem::path &file, YearLedger &ledger, std::int16_t weeklyPay)
@@ -127,14 +128,15 @@ LoadResult fillBoxes(YearLedger &ledger, YearScreen &screen, const std::filesyst
     return result;
 }
 
-bool SaveAnnual(YearLedger &ledger, YearScreen &screen, const std::filesystem::path &file, std::int16_t weeklyPay)
+bool SaveAnnual(YearLedger &ledger, YearScreen &screen, const std::filesystem::path &file, std::int16_t weeklyPay,
+                const std::function<void(legacy::FileBytes)> &write)
 {
     YearLedger next = ledger;
     YearScreen shown = screen;
     if (!AddAnnual(next, shown, weeklyPay))
         return false;
     try {
-        writeYearFile(file, next, shown, weeklyPay);
+        write(yearFileBytes(file, next, shown, weeklyPay));
     } catch (const legacy::OverflowError &) {
         return false;
     }

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "legacy/files.h"
 #include "records/year_store.h"
 
 namespace wagedesk::payrecords {
@@ -30,11 +32,11 @@ std::string yearFileName(const std::string &currentUser, std::int16_t weeklyPay)
 // and cafeteria entries from the store, every other item the value of its
 // grid cell (leading number of the text, 0 when there is none) in double
 // precision. The totals as their seven-digit (single) or four-decimal
-// (fixed point) values. Throws FileAccessError; legacy::OverflowError for a
-// cell whose number is beyond the range of a double, before anything is
-// written.
-void writeYearFile(const std::filesystem::path &file, const YearLedger &ledger, const YearScreen &screen,
-                   std::int16_t weeklyPay);
+// (fixed point) values. The file's bytes, for a save to write; throws
+// legacy::OverflowError for a cell whose number is beyond the range of a
+// double.
+legacy::FileBytes yearFileBytes(const std::filesystem::path &file, const YearLedger &ledger, const YearScreen &screen,
+                                std::int16_t weeklyPay);
 
 // Reads the active rows and the fifteen stored totals into the ledger; the
 // other rows and the SDI, SUI and cafeteria totals keep their values. All or
@@ -66,10 +68,11 @@ LoadResult LoadYearToDate(YearLedger &ledger, YearScreen &screen, const std::fil
 LoadResult fillBoxes(YearLedger &ledger, YearScreen &screen, const std::filesystem::path &file, std::int16_t weeklyPay);
 
 // The save of a close with Yes (after UpdateAndAdd): AddAnnual, then the
-// file. False, with nothing written, when a number cannot be taken (show
-// kNonNumberMessage). Throws FileAccessError when the file cannot be
-// written; the old file stays whole.
+// file, handed to `write`, whose save writes it. False, with nothing
+// written, when a number cannot be taken (show kNonNumberMessage). What
+// `write` throws (legacy::FileAccessError when the file cannot be written)
+// leaves the ledger and the screen as they were.
 [[nodiscard]] bool SaveAnnual(YearLedger &ledger, YearScreen &screen, const std::filesystem::path &file,
-                              std::int16_t weeklyPay);
+                              std::int16_t weeklyPay, const std::function<void(legacy::FileBytes)> &write);
 
 }  // namespace wagedesk::payrecords

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/profile_files.h"
+#include "legacy/durable.h"
 #include "legacy/numerics.h"
 #include "tables/table_defaults.h"
 
@@ -125,11 +126,11 @@ void readTables(TableReader &in, WithholdingTable &table, std::int16_t &noTax, A
     }
 }
 
-template <class Write> void writeWhole(const std::filesystem::path &file, Write write)
+template <class Write> legacy::FileBytes bytesOf(const std::filesystem::path &file, Write write)
 {
     legacy::SeqWriter out(file);
     write(out);
-    out.commit();
+    return out.finished();
 }
 
 }  // namespace
@@ -268,19 +269,20 @@ FileRead readNonResidentTableFile(const std::filesystem::path &file, NonResident
     return read;
 }
 
-void writeStateTable(const std::filesystem::path &file, const StateSettings &settings, const ProfileSettings &profile)
+legacy::FileBytes stateTableFileBytes(const std::filesystem::path &file, const StateSettings &settings,
+                                      const ProfileSettings &profile)
 {
-    writeWhole(file, [&](legacy::SeqWriter &out) { writeStateTable(out, settings, profile); });
+    return bytesOf(file, [&](legacy::SeqWriter &out) { writeStateTable(out, settings, profile); });
 }
 
-void writeCityTable(const std::filesystem::path &file, const StateSettings &settings)
+legacy::FileBytes cityTableFileBytes(const std::filesystem::path &file, const StateSettings &settings)
 {
-    writeWhole(file, [&](legacy::SeqWriter &out) { writeCityTable(out, settings); });
+    return bytesOf(file, [&](legacy::SeqWriter &out) { writeCityTable(out, settings); });
 }
 
-void writeNonResidentTable(const std::filesystem::path &file, const NonResidentTable &table)
+legacy::FileBytes nonResidentTableFileBytes(const std::filesystem::path &file, const NonResidentTable &table)
 {
-    writeWhole(file, [&](legacy::SeqWriter &out) { writeNonResidentTable(out, table); });
+    return bytesOf(file, [&](legacy::SeqWriter &out) { writeNonResidentTable(out, table); });
 }
 
 }  // namespace wagedesk::tables

@@ -64,11 +64,10 @@ FileRead readStateTableFile(const std::filesystem::path &file, StateSettings &se
 FileRead readCityTableFile(const std::filesystem::path &file, StateSettings &settings);
 FileRead readNonResidentTableFile(const std::filesystem::path &file, NonResidentTable &table);
 
-// The whole file from the store, replacing the old one only once it is
-// complete. Throw legacy::FileError when the file cannot be written; the
-// old file is then left as it was.
-void writeStateTable(const std::filesystem::path &file, const StateSettings &settings, const ProfileSettings &profile);
-void writeCityTable(const std::filesystem::path &file, const StateSettings &settings);
-void writeNonResidentTable(const std::filesystem::path &file, const NonResidentTable &table);
+// The whole file from the store, for a save to write.
+legacy::FileBytes stateTableFileBytes(const std::filesystem::path &file, const StateSettings &settings,
+                                      const ProfileSettings &profile);
+legacy::FileBytes cityTableFileBytes(const std::filesystem::path &file, const StateSettings &settings);
+legacy::FileBytes nonResidentTableFileBytes(const std::filesystem::path &file, const NonResidentTable &table);
 
 }  // namespace wagedesk::tables

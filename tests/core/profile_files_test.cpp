@@ -12,6 +12,7 @@
 
 #include "legacy/seqfile.h"
 
+#include "save_files.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,8 @@ TEST_F(ProfileFilesTest, UserSettingsFileReadsAndWritesBackByteForByte)
     EXPECT_EQ(p.UseReserved[12], legacy::Variant(legacy::Empty{}));
 
     const fs::path again = at("again.use");
-    writeUserSettingsFile(again, p, o, o.OTAnnualSalary, o.OTApprovedPercent, o.OTLimit, o.OTAvailable);
+    wdtest::saveFile(
+        userSettingsFileBytes(again, p, o, o.OTAnnualSalary, o.OTApprovedPercent, o.OTLimit, o.OTAvailable));
     EXPECT_EQ(bytes(again), kUseFile);
 }
 
@@ -99,7 +101,7 @@ TEST_F(ProfileFilesTest, UserSettingsFileOfANewDefaultProfile)
 
     const fs::path file = at(profileFileName("", kUserSettingsExt));
     EXPECT_EQ(file.filename(), ".use");
-    writeUserSettingsFile(file, p, o, 48000.0, 0.1, 1234.56, -3.25);
+    wdtest::saveFile(userSettingsFileBytes(file, p, o, 48000.0, 0.1, 1234.56, -3.25));
     EXPECT_EQ(bytes(file),
               "0.1,1234.56,-3.25\r\n"
               "48000,0.1,12.35\r\n"
@@ -130,7 +132,7 @@ TEST_F(ProfileFilesTest, DetailsAndCafeteriaFilesReadAndWriteBackByteForByte)
     EXPECT_EQ(p.SpecialNC, 0);
     EXPECT_EQ(p.KPlanIsPercent, 1);
     EXPECT_EQ(p.KPlanIsFixed, 1);
-    writeUserDetailsFile(at("again.and"), p);
+    wdtest::saveFile(userDetailsFileBytes(at("again.and"), p));
     EXPECT_EQ(bytes(at("again.and")), kAndFile);
 
     const std::string cfeBytes = "25.5,1,0\r\n";
@@ -139,7 +141,7 @@ TEST_F(ProfileFilesTest, DetailsAndCafeteriaFilesReadAndWriteBackByteForByte)
     EXPECT_FLOAT_EQ(p.CafeteriaPlan, 25.5f);
     EXPECT_EQ(p.CafeDeductState, 1);
     EXPECT_EQ(p.SelfEmployed, 0);
-    writeCafeteriaFile(at("again.cfe"), p);
+    wdtest::saveFile(cafeteriaFileBytes(at("again.cfe"), p));
     EXPECT_EQ(bytes(at("again.cfe")), cfeBytes);
 }
 
@@ -152,7 +154,7 @@ TEST_F(ProfileFilesTest, OvertimeRowsWrittenAsDateAndNumberReadBackAsText)
     dates[1] = "01/14/05";
     amounts[1] = 0.1;
     const fs::path file = at(std::string("staff1") + overtimeExtension(kFalse));
-    writeOvertimeFile(file, dates, amounts, overtimeRows(kFalse));
+    wdtest::saveFile(overtimeFileBytes(file, dates, amounts, overtimeRows(kFalse)));
 
     std::string expected = "\"01/07/05\"\r\n12.5\r\n\"01/14/05\"\r\n0.1\r\n";
     for (int i = 2; i < 26; ++i)
@@ -247,8 +249,8 @@ TEST_F(ProfileFilesTest, PayPeriodFileNamingWritingAndReading)
     EXPECT_EQ(payDateFromFileTitle("1_7.prv"), "1/7.prv");
 
     const fs::path file = at(payPeriodFileName("01/07/05", "staff1"));
-    writePayPeriodFile(file, {9, 9, 9, 9, 9, 9, 9, 1234567.f});
-    writePayPeriodFile(file, {8, 0.1f, 0, 2.5f, 0, 0, 0, 125.75f});  // replaces the first
+    wdtest::saveFile(payPeriodFileBytes(file, {9, 9, 9, 9, 9, 9, 9, 1234567.f}));
+    wdtest::saveFile(payPeriodFileBytes(file, {8, 0.1f, 0, 2.5f, 0, 0, 0, 125.75f}));  // replaces the first
     EXPECT_EQ(bytes(file), "8\r\n0.1\r\n0\r\n2.5\r\n0\r\n0\r\n0\r\n125.75\r\n");
     const std::array<float, 8> back = readPayPeriodFile(file);
     EXPECT_EQ(back, (std::array<float, 8>{8, 0.1f, 0, 2.5f, 0, 0, 0, 125.75f}));

@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
 #include <functional>
-#include <random>
-#include <sstream>
-
-#include "child_process.h"
-#include "temp_folder.h"
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using legacy::Empty;
@@ -22,12 +16,6 @@ using legacy::Variant;
 
 namespace {
 
-class SeqFileDir : public wdtest::TempFolderTest {
-protected:
-    static std::string slurp(const fs::path &p) { return wdtest::slurp(p); }
-    static void put(const fs::path &p, const std::string &bytes) { wdtest::put(p, bytes); }
-};
-
 // Every item kind, as the writer must put it and the reader must take it.
 const std::string kFixture =
     "\"Doe, Jane\",0.0525,1234.56789012345,-7,100000,#TRUE#,#FALSE#,\r\n"
@@ -35,9 +23,9 @@ const std::string kFixture =
     "\"x\",2.5,#FALSE#,\r\n"
     "\"say 'hi'\"\r\n";
 
-TEST_F(SeqFileDir, RoundTripWritesExactBytesAndReadsThemBack)
+TEST(SeqFileFormat, RoundTripWritesExactBytesAndReadsThemBack)
 {
-    fs::path file = dir_ / "Fixture.dat";
+    const fs::path file = "Fixture.dat";
     {
         SeqWriter w(file);
         w.text("Doe, Jane")
@@ -51,13 +39,13 @@ TEST_F(SeqFileDir, RoundTripWritesExactBytesAndReadsThemBack)
             .endRecord();
         w.empty().empty().empty().empty().endRecord();
         w.variant(std::string("x")).variant(2.5).variant(false).variant(Empty{}).endRecord();
-        w.text("say \"hi\"");  // the record is ended by commit()
-        w.commit();
+        w.text("say \"hi\"");  // the record is ended by finished()
+        const legacy::FileBytes made = w.finished();
+        EXPECT_EQ(made.file, file);
+        EXPECT_EQ(made.bytes, kFixture);
     }
-    EXPECT_EQ(slurp(file), kFixture);
-    EXPECT_EQ(entries(), 1u) << "the temporary file must be gone";
 
-    SeqReader r(file);
+    SeqReader r(kFixture, file);
     EXPECT_EQ(r.text(), "Doe, Jane");
     EXPECT_EQ(r.numberF(), 0.0525f);
     EXPECT_EQ(r.number(), 1234.56789012345);
@@ -246,103 +234,6 @@ TEST(SeqReaderLines, ALineWithMoreOrFewerItemsIsDamageNamingTheLine)
             }
         }
     }
-}
-
-TEST_F(SeqFileDir, OpeningForReading)
-{
-    fs::path file = dir_ / "a.dat";
-    put(file, "1\r\n");
-    EXPECT_TRUE(legacy::canOpenForReading(file));
-    EXPECT_FALSE(legacy::canOpenForReading(dir_ / "missing.dat"));
-    EXPECT_FALSE(legacy::canOpenForReading(dir_));
-    EXPECT_EQ(SeqReader(file).number(), 1.0);
-    try {
-        SeqReader missing(dir_ / "missing.dat");
-        ADD_FAILURE() << "no error";
-    } catch (const FileAccessError &e) {
-        EXPECT_NE(std::string(e.what()).find("missing.dat"), std::string::npos) << e.what();
-    }
-    EXPECT_THROW(SeqReader{dir_}, FileAccessError);
-}
-
-TEST_F(SeqFileDir, UncommittedWriterLeavesOldFileWhole)
-{
-    fs::path file = dir_ / "Emp.dat";
-    put(file, "\"old\"\r\n");
-    {
-        SeqWriter w(file);
-        w.text("new").endRecord();
-        EXPECT_EQ(entries(), 1u);  // nothing touches the disk before commit()
-    }
-    EXPECT_EQ(slurp(file), "\"old\"\r\n");
-    EXPECT_EQ(entries(), 1u);
-
-    // An interrupted writer that never reached commit() leaves no target either.
-    {
-        SeqWriter w(dir_ / "New.dat");
-        w.text("x");
-    }
-    EXPECT_FALSE(fs::exists(dir_ / "New.dat"));
-}
-
-TEST_F(SeqFileDir, CommitReplacesAndKeepsPermissions)
-{
-    fs::path file = dir_ / "Emp.dat";
-    put(file, "\"old\"\r\n");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    SeqWriter w(file);
-    w.number(std::int32_t{1}).commit();
-    EXPECT_EQ(slurp(file), "1\r\n");
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(entries(), 1u);
-}
-
-TEST_F(SeqFileDir, UnwritableTargetsThrowNamingTheFile)
-{
-    fs::path plain = dir_ / "plain";
-    put(plain, "data");
-    std::vector<fs::path> targets = {
-        dir_ / "no-such-folder" / "Emp.dat",
-        plain / "Emp.dat",  // the parent is a regular file
-        dir_,               // the target is a folder
-    };
-    for (const auto &t : targets) {
-        SCOPED_TRACE(t.string());
-        try {
-            SeqWriter w(t);
-            w.text("x").commit();
-            ADD_FAILURE() << "no error";
-        } catch (const FileAccessError &e) {
-            EXPECT_NE(std::string(e.what()).find(t.string()), std::string::npos) << e.what();
-        }
-    }
-    EXPECT_EQ(slurp(plain), "data");
-    EXPECT_TRUE(fs::is_directory(dir_));
-}
-
-TEST_F(SeqFileDir, ReadOnlyFolderThrowsAndLeavesOldFile)
-{
-    fs::path file = dir_ / "Emp.dat";
-    put(file, "\"old\"\r\n");
-    // The file itself may be written by anyone: only the folder stops the save.
-    fs::permissions(file, fs::perms(0666));
-    fs::permissions(dir_, fs::perms(0555));
-    // Permission bits do not bind root, so the save runs as "nobody" then.
-    const int outcome = wdtest::inChildProcess(
-        [&] {
-            try {
-                SeqWriter w(file);
-                w.text("new").commit();
-            } catch (const FileAccessError &e) {
-                return std::string(e.what()).find(file.string()) != std::string::npos ? 0 : 3;
-            }
-            return 1;
-        },
-        true);
-    fs::permissions(dir_, fs::perms::owner_all);
-    EXPECT_EQ(outcome, 0) << "1: no error, 3: the message does not name the file";
-    EXPECT_EQ(slurp(file), "\"old\"\r\n");
-    EXPECT_EQ(entries(), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "legacy/seqfile.h"
 
+#include "save_files.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ protected:
 TEST_F(HeadingFileTest, OneLineOfFourQuotedTexts)
 {
     const PrintHeading heading{"Acme, Inc.", "12 Main St", " 1 ", ""};
-    writeHeaderFile(file(), heading);
+    wdtest::saveFile(headerFileBytes(file(), heading));
     EXPECT_EQ(slurp(file()), "\"Acme, Inc.\",\"12 Main St\",\" 1 \",\"\"\r\n");
     // Commas and blanks inside a line survive.
     EXPECT_EQ(readHeaderFile(file()), heading);
@@ -38,13 +39,13 @@ TEST_F(HeadingFileTest, OneLineOfFourQuotedTexts)
 TEST_F(HeadingFileTest, WritingReplacesTheWholeFile)
 {
     put(file(), "\"A much longer company name\",\"and a long address\",\"zip\",\"id\"\r\nmore\r\n");
-    writeHeaderFile(file(), {"Co", "", "", "7"});
+    wdtest::saveFile(headerFileBytes(file(), {"Co", "", "", "7"}));
     EXPECT_EQ(slurp(file()), "\"Co\",\"\",\"\",\"7\"\r\n");
 }
 
 TEST_F(HeadingFileTest, DoubleQuoteIsStoredAsSingleQuote)
 {
-    writeHeaderFile(file(), {"\"Best\" Tools", "Main St", "Zip", "ID"});
+    wdtest::saveFile(headerFileBytes(file(), {"\"Best\" Tools", "Main St", "Zip", "ID"}));
     EXPECT_EQ(slurp(file()), "\"'Best' Tools\",\"Main St\",\"Zip\",\"ID\"\r\n");
     EXPECT_EQ(readHeaderFile(file()).HeadingLine1, "'Best' Tools");
 }
@@ -73,7 +74,7 @@ TEST_F(HeadingFileTest, OnlyAReadableFileExists)
     EXPECT_FALSE(HeaderFileExists(file()));
     fs::remove(file());
 
-    writeHeaderFile(file(), {});
+    wdtest::saveFile(headerFileBytes(file(), {}));
     EXPECT_TRUE(HeaderFileExists(file()));
     EXPECT_EQ(slurp(file()), "\"\",\"\",\"\",\"\"\r\n");
 }

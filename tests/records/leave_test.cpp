@@ -10,6 +10,7 @@
 
 #include "legacy/seqfile.h"
 
+#include "save_files.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -141,14 +142,14 @@ TEST(LeaveFileName, ProfileNameAndExtension)
 TEST_F(LeaveFileTest, WritesAndReadsTheFortyOneLines)
 {
     const fs::path file = at("staff1.hol");
-    writeLeaveFile(file, filledRecord());
+    wdtest::saveFile(leaveFileBytes(file, filledRecord()));
     EXPECT_EQ(wdtest::slurp(file), kFilledHol);
 
     LeaveRecord read;
     readLeaveFile(file, read);
     EXPECT_EQ(read, filledRecord());
 
-    writeLeaveFile(at(".hol"), LeaveRecord{});
+    wdtest::saveFile(leaveFileBytes(at(".hol"), LeaveRecord{}));
     EXPECT_EQ(wdtest::slurp(at(".hol")), kEmptyHol);
 }
 
@@ -219,7 +220,7 @@ TEST_F(LeaveFileTest, GetVacShowsTheStoredBalanceUnlessABoxChanges)
     stale.Vac.Balance = 3;
     stale.Sick.Balance = 1;
     stale.Sick.Start = 9;  // this frame's start box changes: recomputed
-    writeLeaveFile(at("other.hol"), stale);
+    wdtest::saveFile(leaveFileBytes(at("other.hol"), stale));
     EXPECT_TRUE(GetVac(fields, texts, at("other.hol")));
     EXPECT_EQ(fields, stale);
     EXPECT_EQ(texts.Vac.lbBal, "3");
@@ -266,7 +267,7 @@ TEST_F(LeaveFileTest, SaveVacTakesTheBoxesAndWritesTheFile)
 {
     const fs::path file = at("staff1.hol");
     LeaveRecord fields;
-    SaveVac(fields, filledTexts(), file);
+    wdtest::saveFile(SaveVac(fields, filledTexts(), file));
     EXPECT_EQ(wdtest::slurp(file), kFilledHol);
     EXPECT_EQ(fields, filledRecord());
     EXPECT_EQ(fields.Vac.Balance, 7.9f);  // the label's 7.90000009536743 as a single
@@ -279,7 +280,7 @@ TEST_F(LeaveFileTest, SaveVacThatCannotWriteSaysSoByName)
     fs::create_directory(file);  // a folder where the file should be
     LeaveRecord fields;
     try {
-        SaveVac(fields, filledTexts(), file);
+        wdtest::saveFile(SaveVac(fields, filledTexts(), file));
         ADD_FAILURE() << "no error";
     } catch (const legacy::FileAccessError &e) {
         EXPECT_EQ(e.file(), file);
@@ -314,6 +315,6 @@ TEST_F(LeaveFileTest, ClearVacEmptiesBoxesAndFieldsAndWritesNothing)
 
     // Saving afterwards writes the empty record; an emptied start box is 0.
     texts.Hol.txtBal = "";
-    SaveVac(fields, texts, file);
+    wdtest::saveFile(SaveVac(fields, texts, file));
     EXPECT_EQ(wdtest::slurp(file), kEmptyHol);
 }

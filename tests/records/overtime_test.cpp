@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "legacy/numerics.h"
 
+#include "save_files.h"
 #include "temp_folder.h"
 
 using namespace wagedesk;
@@ -489,7 +490,8 @@ TEST_F(OvertimeSaveTest, SettingsAndRowsOfAFilledBiWeeklyTracker)
 
     ProfileSettings profile;
     const auto use = at("staff1.use");
-    writeUserSettingsFile(use, profile, store, save.annualSalary, save.approvedPercent, save.limit, save.available);
+    wdtest::saveFile(userSettingsFileBytes(use, profile, store, save.annualSalary, save.approvedPercent, save.limit,
+                                           save.available));
     // Salary and limit as typed and shown, not as their singles
     // (48000.1015625, 4800.009765625); the rate 0.0338... by "##.##".
     EXPECT_EQ(firstTwoLines(wdtest::slurp(use)),
@@ -497,7 +499,7 @@ TEST_F(OvertimeSaveTest, SettingsAndRowsOfAFilledBiWeeklyTracker)
               "48000.1,10,0.03\r\n");
 
     const auto ovb = at("staff1.ovb");
-    writeOvertimeFile(ovb, save.dates, save.amounts, save.rows);
+    wdtest::saveFile(overtimeFileBytes(ovb, save.dates, save.amounts, save.rows));
     EXPECT_EQ(wdtest::slurp(ovb),
               "\"1/7/2005\"\r\n100\r\n"
               "\"1/21/2005\"\r\n0\r\n"
@@ -541,13 +543,14 @@ TEST_F(OvertimeSaveTest, WeeklyRowsAndResultsNeverComputed)
 
     ProfileSettings profile;
     const auto use = at(".use");
-    writeUserSettingsFile(use, profile, store, save.annualSalary, save.approvedPercent, save.limit, save.available);
+    wdtest::saveFile(userSettingsFileBytes(use, profile, store, save.annualSalary, save.approvedPercent, save.limit,
+                                           save.available));
     EXPECT_EQ(firstTwoLines(wdtest::slurp(use)),
               "20,2340,-3.25\r\n"
               "15600,0,0\r\n");
 
     const auto ovw = at(".ovw");
-    writeOvertimeFile(ovw, save.dates, save.amounts, save.rows);
+    wdtest::saveFile(overtimeFileBytes(ovw, save.dates, save.amounts, save.rows));
     EXPECT_EQ(wdtest::slurp(ovw), emptyRows(51) + "\"12/30/2005\"\r\n7.25\r\n");
 }
 

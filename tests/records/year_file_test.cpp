@@ -11,6 +11,7 @@
 #include "legacy/seqfile.h"
 #include "records/year_ledger.h"
 
+#include "save_files.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -116,7 +117,7 @@ TEST_F(YearFileTest, ReadsAndWritesBackByteForByteWeeklyAndBiWeekly)
         EXPECT_EQ(ledger.totals.TotSDI, 1.f);  // not stored
 
         const fs::path again = at("again" + std::string(c.rows == 52 ? ".yrw" : ".yrb"));
-        writeYearFile(again, ledger, plainScreen(ledger), c.weeklyPay);
+        wdtest::saveFile(yearFileBytes(again, ledger, plainScreen(ledger), c.weeklyPay));
         const std::string written = wdtest::slurp(again);
         EXPECT_EQ(written, bytes);
         const auto lines = linesOf(written);
@@ -148,7 +149,7 @@ TEST_F(YearFileTest, APastedRowSavedWithBiWeeklyPay)
     screen.rows[6].txtTips = "12abc";  // typed: written as its leading number
 
     const fs::path file = at("staff1.yrb");
-    ASSERT_TRUE(SaveAnnual(ledger, screen, file, kFalse));
+    ASSERT_TRUE(SaveAnnual(ledger, screen, file, kFalse, wdtest::saveBytes));
 
     std::string expected = kUnusedRow + kUnusedRow + kUnusedRow + kUnusedRow;
     expected +=
@@ -287,7 +288,7 @@ TEST_F(YearFileTest, AFileThatCannotBeWrittenIsReportedByName)
     YearLedger ledger;
     YearScreen screen;
     try {
-        (void)SaveAnnual(ledger, screen, file, kTrue);
+        (void)SaveAnnual(ledger, screen, file, kTrue, wdtest::saveBytes);
         ADD_FAILURE() << "wrote into a file's folder";
     } catch (const legacy::FileAccessError &e) {
         EXPECT_EQ(e.file(), file);
@@ -313,7 +314,7 @@ TEST_F(YearFileTest, ASaveWhoseTotalsCannotBeFormedWritesNothing)
         c.spoil(ledger, screen);
         const YearLedger ledgerBefore = ledger;
         const YearScreen screenBefore = screen;
-        EXPECT_FALSE(SaveAnnual(ledger, screen, file, kTrue));
+        EXPECT_FALSE(SaveAnnual(ledger, screen, file, kTrue, wdtest::saveBytes));
         EXPECT_EQ(wdtest::slurp(file), yearFile(52));
         EXPECT_EQ(ledger, ledgerBefore);
         EXPECT_EQ(screen, screenBefore);

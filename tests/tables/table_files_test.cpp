@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "legacy/numerics.h"
 #include "legacy/seqfile.h"
+#include "save_files.h"
 #include "table_fixtures.h"
 #include "tables/table_defaults.h"
 #include "temp_folder.h"
@@ -119,19 +120,19 @@ protected:
     std::string staOfStore()
     {
         const fs::path p = file("snapshot.sta");
-        writeStateTable(p, st.stateSettings, st.profile);
+        wdtest::saveFile(stateTableFileBytes(p, st.stateSettings, st.profile));
         return slurp(p);
     }
     std::string ctiOfStore()
     {
         const fs::path p = file("snapshot.cti");
-        writeCityTable(p, st.stateSettings);
+        wdtest::saveFile(cityTableFileBytes(p, st.stateSettings));
         return slurp(p);
     }
     std::string nciOfStore()
     {
         const fs::path p = file("snapshot.nci");
-        writeNonResidentTable(p, st.stateSettings.NonResident);
+        wdtest::saveFile(nonResidentTableFileBytes(p, st.stateSettings.NonResident));
         return slurp(p);
     }
 
@@ -156,7 +157,7 @@ TEST(TableFileNames, ProfileNamePlusExtensionEmptyNameIsTheDefaultProfile)
 TEST_F(TableFiles, StateTableIsWrittenByteForByte)
 {
     setNewYorkStaStore(st);
-    writeStateTable(file("Ann.sta"), st.stateSettings, st.profile);
+    wdtest::saveFile(stateTableFileBytes(file("Ann.sta"), st.stateSettings, st.profile));
     EXPECT_EQ(slurp(file("Ann.sta")), kNewYorkSta);
 }
 
@@ -340,9 +341,11 @@ TEST_F(TableFiles, MissingTableFilesChangeNothing)
 TEST_F(TableFiles, WritersReportFilesThatCannotBeWritten)
 {
     const fs::path nowhere = file("no such folder");
-    EXPECT_THROW(writeStateTable(nowhere / "Ann.sta", st.stateSettings, st.profile), legacy::FileError);
-    EXPECT_THROW(writeCityTable(nowhere / "Ann.cti", st.stateSettings), legacy::FileError);
-    EXPECT_THROW(writeNonResidentTable(nowhere / "Ann.nci", st.stateSettings.NonResident), legacy::FileError);
+    EXPECT_THROW(wdtest::saveFile(stateTableFileBytes(nowhere / "Ann.sta", st.stateSettings, st.profile)),
+                 legacy::FileError);
+    EXPECT_THROW(wdtest::saveFile(cityTableFileBytes(nowhere / "Ann.cti", st.stateSettings)), legacy::FileError);
+    EXPECT_THROW(wdtest::saveFile(nonResidentTableFileBytes(nowhere / "Ann.nci", st.stateSettings.NonResident)),
+                 legacy::FileError);
     EXPECT_FALSE(fs::exists(nowhere));
 }
 
@@ -351,7 +354,7 @@ TEST_F(TableFiles, WritersReportFilesThatCannotBeWritten)
 TEST_F(TableFiles, CityTableRoundTripsByteForByte)
 {
     applyNewYorkCityTable(st.stateSettings);
-    writeCityTable(file("Ann.cti"), st.stateSettings);
+    wdtest::saveFile(cityTableFileBytes(file("Ann.cti"), st.stateSettings));
     EXPECT_EQ(slurp(file("Ann.cti")), kNewYorkCti);
 
     st = ProgramState{};
@@ -385,7 +388,7 @@ TEST_F(TableFiles, DamagedCityTableKeepsWhatWasReadBeforeTheDamage)
 TEST_F(TableFiles, NonResidentTableRoundTripsByteForByte)
 {
     applyNonResidentTable(st.stateSettings);
-    writeNonResidentTable(file("Ann.nci"), st.stateSettings.NonResident);
+    wdtest::saveFile(nonResidentTableFileBytes(file("Ann.nci"), st.stateSettings.NonResident));
     EXPECT_EQ(slurp(file("Ann.nci")), kDefaultNci);
 
     st = ProgramState{};

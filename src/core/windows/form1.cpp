@@ -30,6 +30,7 @@
 #include "core/windows/services.h"
 #include "core/windows/taxinfo.h"
 #include "core/windows/transaction.h"
+#include "legacy/durable.h"
 #include "legacy/seqfile.h"
 #include "platform/folderlock.h"
 #include "platform/ui.h"
@@ -344,10 +345,24 @@ void Form1::clearResultLabels()
         l->clear();
 }
 
+// A save that did not finish (a crash, a power cut, or a put-back that
+// failed) is undone, and the temporaries saves left go. One that cannot
+// be undone is told: its journal and its old files stay for the next try.
+void Form1::settleUnfinishedSave()
+{
+    try {
+        legacy::recoverUnfinishedSave({});
+    } catch (const legacy::FileError &e) {
+        tell(e);
+    }
+    legacy::removeStaleTemporaries({});
+}
+
 void Form1::formLoad()
 {
-    // Saves cut short by a crash leave their temporary files behind.
-    legacy::removeStaleTemporaries({});
+    // A save cut short by a crash is undone whole before anything is read,
+    // and what it left behind goes.
+    settleUnfinishedSave();
     ProgramState &st = state();
     LoadFederalTables(st, programFolder());
     st.profile.DefaultPayRate = 7.5f;
@@ -468,7 +483,7 @@ bool Form1::Calcu_late()
     // be. Refused anywhere, the press shows nothing and leaves the stores,
     // the windows and every file as they were.
     SaveTransaction save;
-    save.also([this, kept = values] { values = kept; });
+    save.onRefusal([this, kept = values] { values = kept; });
     // An open state editor's boxes are taken first: one that is not a
     // number stops the calculation before anything changes.
     if (!tableEditors().loadEditorsForCalculation(save))
@@ -645,6 +660,8 @@ void Form1::OpenFile()
     const ProgramState before = st;
     try {
         checkProfileName(name);
+        // Nothing is read of a save left unfinished: it is undone first.
+        legacy::recoverUnfinishedSave({});
         // What the profile's files do not give takes the new-profile
         // values, never those of the profile open before.
         st = newProfileState(st, name);
@@ -773,7 +790,9 @@ void Form1::cmdSavePrev_Click()
                 box->setText(QStringLiteral("0"));
         for (int i = 0; i < 8; ++i)
             amounts[i] = strictFloat(txtAmount[i], entryLabels[i]->text());
-        writePayPeriodFile(fileName, amounts);
+        SaveTransaction save;
+        save.add(payPeriodFileBytes(fileName, amounts));
+        save.commit();
     } catch (const std::exception &e) {
         tell(e);
     }

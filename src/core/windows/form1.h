@@ -101,6 +101,7 @@ protected:
 
 private:
     void buildMenus();
+    void settleUnfinishedSave();
     void clearResultLabels();
     void clearAllResults();
     bool ending_ = false;

@@ -14,6 +14,8 @@
 #include "core/windows/saveuser.h"
 #include "core/windows/services.h"
 #include "core/windows/taxinfo.h"
+#include "core/windows/transaction.h"
+#include "legacy/durable.h"
 #include "legacy/seqfile.h"
 
 namespace wagedesk {
@@ -118,6 +120,16 @@ QString describeError(const std::exception &error)
                    "kept (%2), so its bytes would be lost.\r\nMake room for a copy, or move the file "
                    "elsewhere, then save again.\r\nNothing was written.")
             .arg(shown(*e), QString::fromStdString(e->why()));
+    if (auto *e = dynamic_cast<const legacy::PutBackError *>(&error)) {
+        if (e->kept().empty())
+            return QStringLiteral("The save was not made, and \"%1\" could not be put back as it was.\r\n%2\r\n"
+                                  "It will be put back at the next save, or when the program starts again.")
+                .arg(shown(*e), QString::fromUtf8(e->what()));
+        return QStringLiteral("The save was not made, and \"%1\" could not be put back as it was: its old "
+                              "contents are kept as \"%2\".\r\n%3\r\nThey will be put back at the next save, "
+                              "or when the program starts again.")
+            .arg(shown(*e), QString::fromStdString(shownFile(e->kept())), QString::fromUtf8(e->what()));
+    }
     if (auto *e = dynamic_cast<const legacy::FileAccessError *>(&error))
         return QStringLiteral("The file \"%1\" could not be written or read.\r\n%2")
             .arg(shown(*e), QString::fromUtf8(e->what()));
@@ -132,11 +144,9 @@ QString describeError(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-void SaveOT(legacy::SaveBatch *batch)
+void SaveOT()
 {
-    // Called behind a save being made (a window's load), the files go with it.
-    if (!batch)
-        batch = legacy::SaveBatch::current();
+    SaveTransaction &save = SaveTransaction::ongoing();
     ProgramState &st = state();
     ProfileSettings &p = st.profile;
     // The name in the save-user dialog's box; a dialog not loaded would
@@ -173,21 +183,14 @@ void SaveOT(legacy::SaveBatch *batch)
     // be written, or a file too large to read back, stops the save before
     // it has begun.
     const std::string &user = st.CurrentUser;
-    std::vector<std::unique_ptr<legacy::SeqWriter>> files;
-    for (const char *ext : {kUserSettingsExt, kUserDetailsExt, kCafeteriaExt, overtimeExtension(p.WeeklyPay)})
-        files.push_back(std::make_unique<legacy::SeqWriter>(profileFileName(user, ext)));
-    writeUserSettingsFile(*files[0], p, st.overtime, ot.annualSalary, ot.approvedPercent, ot.limit, ot.available);
-    writeUserDetailsFile(*files[1], p);
-    writeCafeteriaFile(*files[2], p);
-    writeOvertimeFile(*files[3], ot.dates, ot.amounts, rows);
+    std::vector<legacy::FileBytes> files;
+    files.push_back(userSettingsFileBytes(profileFileName(user, kUserSettingsExt), p, st.overtime, ot.annualSalary,
+                                          ot.approvedPercent, ot.limit, ot.available));
+    files.push_back(userDetailsFileBytes(profileFileName(user, kUserDetailsExt), p));
+    files.push_back(cafeteriaFileBytes(profileFileName(user, kCafeteriaExt), p));
+    files.push_back(overtimeFileBytes(profileFileName(user, overtimeExtension(p.WeeklyPay)), ot.dates, ot.amounts, rows));
     // The tracker's values are on file once the files are.
-    const auto written = [&st, onFile = st.overtime] { st.overtimeOnFile = onFile; };
-    if (batch) {
-        batch->add(std::move(files), written);
-    } else {
-        legacy::commitAll({files[0].get(), files[1].get(), files[2].get(), files[3].get()});
-        written();
-    }
+    save.add(std::move(files), [&st, onFile = st.overtime] { st.overtimeOnFile = onFile; });
 
     // The details file holds the two flags as they were before this.
     if (p.KPlanIsPercent == 1) {

@@ -13,10 +13,6 @@
 class QLineEdit;
 class QComboBox;
 
-namespace legacy {
-class SaveBatch;
-}
-
 namespace wagedesk {
 
 // A box whose text is not a number where one is required, or one too large
@@ -48,11 +44,10 @@ void checkProfileName(const std::string &name);
 
 // The settings writer: takes the name from the save-user dialog, the rates
 // from the user information window, the overtime rows from the tracker, and
-// writes the .use, .and, .cfe and overtime files, all four or none. Throws
-// BoxError, NameError or legacy::FileError. Given a batch, or called while
-// one is made (legacy::SaveBatch::current(), a save's transaction), the
-// files are made and added to it, and written with the rest of its save.
-void SaveOT(legacy::SaveBatch *batch = nullptr);
+// adds the .use, .and, .cfe and overtime files to the save open
+// (SaveTransaction::ongoing()), written with the rest of it. Throws
+// BoxError, NameError or legacy::FileError.
+void SaveOT();
 // Before a calculation loads anything: throws legacy::DamagedFileError when
 // one of the current profile's settings files was found damaged and still
 // has no copy (legacy::keepCopyOrRefuse), whatever the save would write:

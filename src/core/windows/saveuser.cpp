@@ -65,12 +65,11 @@ bool frmSaveUser::cmdSaveUser_Click()
         // The name becomes a file name: refuse a path before anything changes.
         checkProfileName(name);
         state().CurrentUser = name;
-        legacy::SaveBatch &batch = save.batch();
-        SaveOT(&batch);
-        records().SaveVac(&batch);
-        tableEditors().SaveStateTables(&batch);
-        tableEditors().SaveCityTables(&batch);
-        tableEditors().SaveNonCityTables(&batch);
+        SaveOT();
+        records().SaveVac();
+        tableEditors().SaveStateTables();
+        tableEditors().SaveCityTables();
+        tableEditors().SaveNonCityTables();
         save.commit();
     } catch (const std::exception &e) {
         // A refused save switches no profile: a name typed into the box

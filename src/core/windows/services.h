@@ -13,10 +13,6 @@
 
 #include "core/paycalc.h"
 
-namespace legacy {
-class SaveBatch;
-}
-
 namespace wagedesk {
 
 class SaveTransaction;
@@ -40,12 +36,12 @@ public:
     // The calculation's steps that belong to the tables.
     virtual CalcEnvironment &calcEnvironment();
     virtual void unloadEditorsAfterCalculation() {}
-    // The current profile's table files, from the store; a file that cannot
-    // be written is reported and the save goes on. Given a batch, the file
-    // is added to it and written with the rest of its save.
-    virtual void SaveStateTables(legacy::SaveBatch *batch = nullptr) { (void)batch; }
-    virtual void SaveCityTables(legacy::SaveBatch *batch = nullptr) { (void)batch; }
-    virtual void SaveNonCityTables(legacy::SaveBatch *batch = nullptr) { (void)batch; }
+    // The current profile's table files, from the store, added to the save
+    // open (SaveTransaction::ongoing()); a file that cannot be written is
+    // left out and told once the rest is written, and the save goes on.
+    virtual void SaveStateTables() {}
+    virtual void SaveCityTables() {}
+    virtual void SaveNonCityTables() {}
     // Before a calculation loads anything: throws legacy::DamagedFileError
     // when a table file was found damaged and its copy could not be kept
     // (the loads would tell it again, and the save refuse it).
@@ -100,17 +96,12 @@ public:
     virtual void GetVac() {}
     virtual void FillInOT() {}
     virtual void openFailed() {}
-    // The leave record's file, by the save-user Save and Make Default.
-    // Throws legacy::FileAccessError when it cannot be written. Given a
-    // batch, the file is added to it and written with the rest of its save.
-    virtual void SaveVac(legacy::SaveBatch *batch = nullptr) { (void)batch; }
+    // The leave record's file, by the save-user Save and Make Default,
+    // added to the save open (SaveTransaction::ongoing()).
+    virtual void SaveVac() {}
     // Make Default: the leave record of `profile` (the open window's, else
     // that profile's file) written under the current name, as SaveVac.
-    virtual void SaveVacOf(const std::string &profile, legacy::SaveBatch *batch)
-    {
-        (void)profile;
-        (void)batch;
-    }
+    virtual void SaveVacOf(const std::string &profile) { (void)profile; }
     // Keeps the records' own stores that a save may take boxes into (the
     // leave record) as they are now: the function returned puts them back,
     // for a save that is refused.

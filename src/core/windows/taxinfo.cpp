@@ -259,7 +259,11 @@ void frmTaxInfo::formLoad()
     try {
         if (lenientValue(txtHourRate, QStringLiteral("Hourly Rate 1")) == 0)
             txtHourRate->setText(QStringLiteral("7.5"));
+        // The write-back goes with the save of the command that loads this
+        // window, or is a save of its own.
+        SaveTransaction save;
         fillVar_();
+        save.commitUnlessJoined();
     } catch (const legacy::FileError &) {
         // The write-back of what was just read, which nobody asked for,
         // could not be made. The save the user asks for makes the same

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -16,8 +17,10 @@
 #include "core/windows/program.h"
 #include "core/windows/services.h"
 #include "core/windows/taxinfo.h"
-#include "legacy/seqfile.h"
+#include "core/windows/profile.h"
+#include "legacy/durable.h"
 #include "platform/designstate.h"
+#include "platform/ui.h"
 
 namespace wagedesk {
 
@@ -33,8 +36,9 @@ struct SaveTransaction::Open {
     std::array<QString, 5> captions;
     QString notice;
     std::vector<std::pair<QPointer<QWidget>, platform::DesignState>> windows;
-    std::vector<std::function<void()>> also;
+    std::vector<std::function<void()>> onRefusal;
     legacy::SaveBatch batch;
+    std::vector<QString> leftOut;  // why each file left out was
     bool committed = false;
     bool refused = false;
 
@@ -54,6 +58,8 @@ SaveTransaction *&innermost()
 SaveTransaction::SaveTransaction() : open_(nullptr), outer_(innermost())
 {
     if (outer_) {
+        if (outer_->open_->committed || outer_->open_->refused)
+            throw std::logic_error("a save is made inside one that has ended: its files would never be written");
         open_ = outer_->open_;
     } else {
         open_ = new Open;
@@ -106,13 +112,35 @@ void SaveTransaction::Open::putBack()
     for (const auto &[window, controls] : windows)
         if (window)
             controls.restoreControls();
-    for (auto it = also.rbegin(); it != also.rend(); ++it)
+    for (auto it = onRefusal.rbegin(); it != onRefusal.rend(); ++it)
         (*it)();
 }
 
 SaveTransaction *SaveTransaction::current() { return innermost(); }
 
-legacy::SaveBatch &SaveTransaction::batch() { return open_->batch; }
+SaveTransaction &SaveTransaction::ongoing()
+{
+    if (!innermost())
+        throw std::logic_error("a file is written outside any save");
+    return *innermost();
+}
+
+void SaveTransaction::add(std::vector<legacy::FileBytes> files, std::function<void()> written, IfNotWritten ifNot)
+{
+    if (open_->committed || open_->refused)
+        throw std::logic_error("a file is added to a save that has ended: it would never be written");
+    legacy::SaveBatch::Failed failed;
+    if (ifNot == IfNotWritten::LeaveOutAndTell)
+        failed = [open = open_](const legacy::FileError &e) { open->leftOut.push_back(describeError(e)); };
+    open_->batch.add(std::move(files), std::move(written), std::move(failed));
+}
+
+void SaveTransaction::add(legacy::FileBytes file, IfNotWritten ifNot)
+{
+    std::vector<legacy::FileBytes> files;
+    files.push_back(std::move(file));
+    add(std::move(files), {}, ifNot);
+}
 
 void SaveTransaction::commit()
 {
@@ -128,6 +156,19 @@ void SaveTransaction::commit()
         throw;
     }
     open_->committed = true;
+    // One press, one message, however many files were left out.
+    if (!open_->leftOut.empty()) {
+        const QStringList reports(open_->leftOut.begin(), open_->leftOut.end());
+        open_->leftOut.clear();
+        platform::Ui::message(reports.join(QStringLiteral("\r\n\r\n")), platform::Buttons::Ok,
+                              platform::Icon::Exclamation);
+    }
+}
+
+void SaveTransaction::commitUnlessJoined()
+{
+    if (!joined())
+        commit();
 }
 
 void SaveTransaction::keep(QWidget *window)
@@ -139,10 +180,10 @@ void SaveTransaction::keep(QWidget *window)
         kept.emplace_back(window, platform::DesignState::capture(window));
 }
 
-void SaveTransaction::also(std::function<void()> putBack)
+void SaveTransaction::onRefusal(std::function<void()> putBack)
 {
     if (!open_->committed)
-        open_->also.push_back(std::move(putBack));
+        open_->onRefusal.push_back(std::move(putBack));
 }
 
 }  // namespace wagedesk

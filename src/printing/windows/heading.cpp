@@ -39,7 +39,7 @@ void LoadHeader()
     }
 }
 
-void SaveHeader(legacy::SaveBatch *batch) { writeHeaderFile(kPrintHeadingFile, state().heading, batch); }
+void SaveHeader() { SaveTransaction::ongoing().add(headerFileBytes(kPrintHeadingFile, state().heading)); }
 
 }  // namespace printing
 
@@ -99,7 +99,7 @@ void DialogHeader::OKButton_Click()
     SaveTransaction save;
     state().heading = {typed[0], typed[1], typed[2], typed[3]};
     try {
-        printing::SaveHeader(&save.batch());
+        printing::SaveHeader();
         save.commit();
     } catch (const legacy::FileError &e) {
         // Not saved: the dialog stays with what was typed.

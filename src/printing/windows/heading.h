@@ -10,10 +10,6 @@
 class QLineEdit;
 class QPushButton;
 
-namespace legacy {
-class SaveBatch;
-}
-
 namespace wagedesk {
 
 class DialogHeader : public platform::Form {
@@ -40,10 +36,9 @@ namespace printing {
 // file: the lines keep their values.
 void LoadHeader();
 
-// SaveHeader: the lines in memory into "Header.sav". Throws
-// legacy::FileAccessError naming the file. Given a batch, the file is added
-// to it and written with its save.
-void SaveHeader(legacy::SaveBatch *batch = nullptr);
+// SaveHeader: the lines in memory into "Header.sav", added to the save open
+// (SaveTransaction::ongoing()).
+void SaveHeader();
 
 }  // namespace printing
 

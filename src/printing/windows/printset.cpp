@@ -135,7 +135,7 @@ bool dlgPrintSet::cmdApply_Click()
     p.CheckHorzOffset = horizontal;
     p.CheckVertOffset = vertical;
     try {
-        SaveOT(&save.batch());
+        SaveOT();
         save.commit();
     } catch (const std::exception &e) {
         tell(describeError(e));

@@ -178,7 +178,7 @@ void DialogVac::OKButton_Click()
     // closed writes nothing that was let go.
     SaveTransaction save;
     try {
-        payrecords::saveLeaveRecord(&save.batch());
+        payrecords::saveLeaveRecord();
         save.commit();
     } catch (const legacy::FileError &e) {
         // Not saved: the window stays open with what was typed.

@@ -27,6 +27,7 @@
 #include "core/windows/profile.h"
 #include "core/windows/program.h"
 #include "core/windows/taxinfo.h"
+#include "core/windows/transaction.h"
 #include "platform/ui.h"
 #include "platform/workbook.h"
 #include "records/year_file.h"
@@ -231,7 +232,12 @@ std::optional<QString> saveYear(payrecords::YearLedger &ledger, payrecords::Year
     if (!payrecords::UpdateAndAdd(ledger, screen, frequency))
         return QLatin1String(payrecords::kNonNumberMessage);
     try {
-        if (!payrecords::SaveAnnual(ledger, screen, file, weeklyPay))
+        const auto write = [](legacy::FileBytes bytes) {
+            SaveTransaction save;
+            save.add(std::move(bytes));
+            save.commit();
+        };
+        if (!payrecords::SaveAnnual(ledger, screen, file, weeklyPay, write))
             return QLatin1String(payrecords::kNonNumberMessage);
     } catch (const legacy::FileAccessError &e) {
         return describeError(e);

@@ -15,6 +15,7 @@
 #include "core/windows/program.h"
 #include "core/windows/taxinfo.h"
 #include "core/windows/transaction.h"
+#include "legacy/durable.h"
 #include "platform/forms.h"
 #include "platform/ui.h"
 #include "records/leave.h"
@@ -189,8 +190,8 @@ public:
             Forms::get<DialogVac>().showTexts(*o.leaveBoxes);
     }
 
-    void SaveVac(legacy::SaveBatch *batch) override { saveLeaveRecord(batch); }
-    void SaveVacOf(const std::string &profile, legacy::SaveBatch *batch) override { saveLeaveRecord(batch, &profile); }
+    void SaveVac() override { saveLeaveRecord(); }
+    void SaveVacOf(const std::string &profile) override { saveLeaveRecord(&profile); }
 
     std::function<void()> keepStores() override
     {
@@ -301,7 +302,7 @@ void reloadLeaveRecord(bool keepOpenWindow)
     }
 }
 
-void saveLeaveRecord(legacy::SaveBatch *batch, const std::string *from)
+void saveLeaveRecord(const std::string *from)
 {
     LeaveTexts texts;
     if (Forms::isLoaded<DialogVac>()) {
@@ -314,7 +315,7 @@ void saveLeaveRecord(legacy::SaveBatch *batch, const std::string *from)
             tell(e);
         }
     }
-    payrecords::SaveVac(leaveRecord(), texts, leaveFile(), batch);
+    SaveTransaction::ongoing().add(payrecords::SaveVac(leaveRecord(), texts, leaveFile()));
 }
 
 }  // namespace wagedesk::payrecords

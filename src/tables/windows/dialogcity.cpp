@@ -217,7 +217,7 @@ void DialogCity::OKButton_Click()
         tellBoxError(e, tellCheckNumbers);
         return;
     }
-    tables::SaveCityTables(&save.batch(), TableFileFailure::RefuseTheSave);
+    tables::SaveCityTables(TableFileFailure::RefuseTheSave);
     save.commit();
     Forms::unload(kName);
 }

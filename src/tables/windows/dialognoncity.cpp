@@ -165,7 +165,7 @@ void DialogNonCity::OKButton_Click()
         tellBoxError(e, tellCheckNumbers);
         return;
     }
-    tables::SaveNonCityTables(&save.batch(), TableFileFailure::RefuseTheSave);
+    tables::SaveNonCityTables(TableFileFailure::RefuseTheSave);
     save.commit();
     Forms::unload(kName);
 }

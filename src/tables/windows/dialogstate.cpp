@@ -21,6 +21,7 @@
 #include "core/windows/services.h"
 #include "core/windows/taxinfo.h"
 #include "core/windows/transaction.h"
+#include "legacy/durable.h"
 #include "legacy/seqfile.h"
 #include "platform/ui.h"
 #include "tables/table_defaults.h"
@@ -656,7 +657,7 @@ bool DialogState::takeBoxes(SaveTransaction &save)
     save.keep(this);
     if (pendingUserInfo_ && Forms::isLoaded<frmTaxInfo>() && Forms::get<frmTaxInfo>().isVisible())
         save.keep(&Forms::get<frmTaxInfo>());
-    save.also([this, shown = shown_, pending = pendingUserInfo_] {
+    save.onRefusal([this, shown = shown_, pending = pendingUserInfo_] {
         shown_ = shown;
         pendingUserInfo_ = pending;
     });
@@ -678,8 +679,8 @@ void DialogState::OKButton_Click()
     SaveTransaction save;
     if (!takeBoxes(save))
         return;
-    tables::SaveStateTables(&save.batch(), TableFileFailure::RefuseTheSave);
-    SaveOT(&save.batch());
+    tables::SaveStateTables(TableFileFailure::RefuseTheSave);
+    SaveOT();
     save.commit();
     Forms::unload(kName);
 }
@@ -706,16 +707,15 @@ void DialogState::cmdMkDefault_Click()
             }
         } back;
         // The profile's files and the default profile's: all or none.
-        legacy::SaveBatch &batch = save.batch();
-        tables::SaveStateTables(&batch, TableFileFailure::RefuseTheSave);
-        SaveOT(&batch);
+        tables::SaveStateTables(TableFileFailure::RefuseTheSave);
+        SaveOT();
         // The default profile: the same files under the empty name.
         Forms::get<frmSaveUser>().txtSaveUser->clear();
-        SaveOT(&batch);
-        records().SaveVacOf(back.name, &batch);
-        tables::SaveStateTables(&batch, TableFileFailure::RefuseTheSave);
-        tables::SaveCityTables(&batch);
-        tables::SaveNonCityTables(&batch);
+        SaveOT();
+        records().SaveVacOf(back.name);
+        tables::SaveStateTables(TableFileFailure::RefuseTheSave);
+        tables::SaveCityTables();
+        tables::SaveNonCityTables();
         save.commit();
     }
     // From here on this window may be gone: touch none of its members.

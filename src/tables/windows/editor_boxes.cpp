@@ -13,6 +13,7 @@
 #include "core/profile_files.h"
 #include "core/windows/entry.h"
 #include "core/windows/profile.h"
+#include "core/windows/transaction.h"
 #include "legacy/numerics.h"
 #include "legacy/seqfile.h"
 #include "platform/ui.h"
@@ -97,25 +98,11 @@ void tellCheckNumbers()
         Buttons::Ok, Icon::Exclamation);
 }
 
-void writeTableFile(const std::string &fileName, const std::function<void(legacy::SeqWriter &)> &fill,
-                    legacy::SaveBatch *batch, TableFileFailure failure)
+void writeTableFile(legacy::FileBytes file, TableFileFailure failure)
 {
-    const bool goOn = failure == TableFileFailure::TellAndGoOn;
-    if (!batch)
-        batch = legacy::SaveBatch::current();
-    const auto tell = [](const legacy::FileError &e) { Ui::message(describeError(e), Buttons::Ok, Icon::Exclamation); };
-    try {
-        auto file = std::make_unique<legacy::SeqWriter>(fileName);
-        fill(*file);
-        if (batch)
-            batch->add(std::move(file), {}, goOn ? legacy::SaveBatch::Failed(tell) : legacy::SaveBatch::Failed());
-        else
-            file->commit();
-    } catch (const legacy::FileError &e) {
-        if (!goOn)
-            throw;
-        tell(e);
-    }
+    SaveTransaction::ongoing().add(std::move(file), failure == TableFileFailure::TellAndGoOn
+                                                        ? SaveTransaction::IfNotWritten::LeaveOutAndTell
+                                                        : SaveTransaction::IfNotWritten::RefuseTheSave);
 }
 
 void guarded(const std::function<void()> &command)

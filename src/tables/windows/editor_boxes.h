@@ -12,11 +12,7 @@
 #include <string_view>
 
 #include "core/numbers.h"
-
-namespace legacy {
-class SaveBatch;
-class SeqWriter;
-}  // namespace legacy
+#include "legacy/files.h"
 
 class QLabel;
 class QLineEdit;
@@ -63,14 +59,12 @@ void tellCheckNumbers();
 // an editor's own SAVE, whose file it is, is refused.
 enum class TableFileFailure { TellAndGoOn, RefuseTheSave };
 
-// Writes a table file from the store, `fill` putting in its records. Given
-// a batch, or called while one is made (legacy::SaveBatch::current()), the
-// file is added to it, written (or failing) with the rest of its save. A
-// file that cannot be written is reported once the rest is written and the
-// caller goes on; with RefuseTheSave its legacy::FileError refuses the save
-// (thrown, from the batch's commit given one) and is not reported here.
-void writeTableFile(const std::string &fileName, const std::function<void(legacy::SeqWriter &)> &fill,
-                    legacy::SaveBatch *batch = nullptr, TableFileFailure failure = TableFileFailure::TellAndGoOn);
+// Adds a table file to the save open (SaveTransaction::ongoing()), written
+// (or failing) with the rest of it. A file that cannot be written is left
+// out and reported once the rest is written, and the save goes on; with
+// RefuseTheSave its legacy::FileError refuses the save (thrown by the
+// commit) and is not reported here.
+void writeTableFile(legacy::FileBytes file, TableFileFailure failure = TableFileFailure::TellAndGoOn);
 
 // Runs a command: whatever it throws is reported, never passed on to Qt.
 void guarded(const std::function<void()> &command);

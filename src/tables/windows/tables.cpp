@@ -11,6 +11,7 @@
 #include "core/windows/program.h"
 #include "core/windows/taxinfo.h"
 #include "core/windows/transaction.h"
+#include "legacy/durable.h"
 #include "legacy/numerics.h"
 #include "legacy/seqfile.h"
 #include "platform/forms.h"
@@ -258,7 +259,7 @@ bool loadEditorsForCalculation(SaveTransaction &save)
     const bool cityWasLoaded = Forms::isLoaded<DialogCity>(), stateWasLoaded = Forms::isLoaded<DialogState>();
     // Refused, the calculation leaves loaded only the editors it found
     // loaded; an open one stays with what was typed.
-    save.also([cityWasLoaded, stateWasLoaded] {
+    save.onRefusal([cityWasLoaded, stateWasLoaded] {
         if (!cityWasLoaded)
             unloadQuietly(DialogCity::kName);
         if (!stateWasLoaded)
@@ -297,28 +298,23 @@ void unloadEditorsAfterCalculation()
     unloadQuietly(DialogState::kName);
 }
 
-void SaveStateTables(legacy::SaveBatch *batch, TableFileFailure failure)
+void SaveStateTables(TableFileFailure failure)
 {
     const ProgramState &st = state();
-    writeTableFile(
-        stateTableFileName(st.CurrentUser),
-        [&st](legacy::SeqWriter &out) { writeStateTable(out, st.stateSettings, st.profile); }, batch, failure);
+    writeTableFile(stateTableFileBytes(stateTableFileName(st.CurrentUser), st.stateSettings, st.profile), failure);
 }
 
-void SaveCityTables(legacy::SaveBatch *batch, TableFileFailure failure)
+void SaveCityTables(TableFileFailure failure)
 {
     const ProgramState &st = state();
-    writeTableFile(
-        cityTableFileName(st.CurrentUser), [&st](legacy::SeqWriter &out) { writeCityTable(out, st.stateSettings); },
-        batch, failure);
+    writeTableFile(cityTableFileBytes(cityTableFileName(st.CurrentUser), st.stateSettings), failure);
 }
 
-void SaveNonCityTables(legacy::SaveBatch *batch, TableFileFailure failure)
+void SaveNonCityTables(TableFileFailure failure)
 {
     const ProgramState &st = state();
-    writeTableFile(
-        nonResidentTableFileName(st.CurrentUser),
-        [&st](legacy::SeqWriter &out) { writeNonResidentTable(out, st.stateSettings.NonResident); }, batch, failure);
+    writeTableFile(nonResidentTableFileBytes(nonResidentTableFileName(st.CurrentUser), st.stateSettings.NonResident),
+                   failure);
 }
 
 void checkDamagedTableFiles()
@@ -349,7 +345,11 @@ void newProfileTables()
     p.SpouseWorks = p.RoundState = p.SpecialOkla = p.SpecialWiscon = p.SpecialAlabama = p.SpecialNC = 0;
     p.CalAllow = 0;
     try {
-        SaveOT();
+        {
+            SaveTransaction save;
+            SaveOT();
+            save.commit();
+        }
         // Then the New York buttons, as the user would press them, and
         // their snapshot: nothing of the previous profile is carried over.
         DialogState &editor = Forms::get<DialogState>();
@@ -405,9 +405,9 @@ public:
     bool loadEditorsForCalculation(SaveTransaction &save) override { return tables::loadEditorsForCalculation(save); }
     CalcEnvironment &calcEnvironment() override { return tables::calcEnvironment(); }
     void unloadEditorsAfterCalculation() override { tables::unloadEditorsAfterCalculation(); }
-    void SaveStateTables(legacy::SaveBatch *batch) override { tables::SaveStateTables(batch); }
-    void SaveCityTables(legacy::SaveBatch *batch) override { tables::SaveCityTables(batch); }
-    void SaveNonCityTables(legacy::SaveBatch *batch) override { tables::SaveNonCityTables(batch); }
+    void SaveStateTables() override { tables::SaveStateTables(); }
+    void SaveCityTables() override { tables::SaveCityTables(); }
+    void SaveNonCityTables() override { tables::SaveNonCityTables(); }
     void checkDamagedTableFiles() override { tables::checkDamagedTableFiles(); }
     void openProfileTables() override { tables::openProfileTables(); }
     void newProfileTables() override { tables::newProfileTables(); }

@@ -35,14 +35,13 @@ CalcEnvironment &calcEnvironment();
 // After a calculation: unloads the city and state editors.
 void unloadEditorsAfterCalculation();
 
-// The table files of the current profile, from the store. A file that
-// cannot be written is reported (its old contents stay) and the caller goes
-// on, or with RefuseTheSave the save is refused (writeTableFile). Given a
-// batch, or called while one is made, the file is added to it and written
-// with its save.
-void SaveStateTables(legacy::SaveBatch *batch = nullptr, TableFileFailure failure = TableFileFailure::TellAndGoOn);
-void SaveCityTables(legacy::SaveBatch *batch = nullptr, TableFileFailure failure = TableFileFailure::TellAndGoOn);
-void SaveNonCityTables(legacy::SaveBatch *batch = nullptr, TableFileFailure failure = TableFileFailure::TellAndGoOn);
+// The table files of the current profile, from the store, added to the save
+// open (writeTableFile). A file that cannot be written is left out and
+// reported (its old contents stay) and the save goes on, or with
+// RefuseTheSave the save is refused.
+void SaveStateTables(TableFileFailure failure = TableFileFailure::TellAndGoOn);
+void SaveCityTables(TableFileFailure failure = TableFileFailure::TellAndGoOn);
+void SaveNonCityTables(TableFileFailure failure = TableFileFailure::TellAndGoOn);
 // Throws legacy::DamagedFileError when a table file was found damaged and
 // its copy could not be kept.
 void checkDamagedTableFiles();

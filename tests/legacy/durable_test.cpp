@@ -1,6 +1,7 @@
-// The sequential files on a real disk: what the writer replaces and what it
-// refuses, what the readers open, and the writer's temporary files.
-#include "legacy/seqfile.h"
+// Files on a real disk: what a save replaces and what it refuses, what the
+// readers open, the copies of damaged files, and what a save leaves behind
+// when it is cut short.
+#include "legacy/durable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,15 @@
 
 #include "child_process.h"
 #include "file_size_limit.h"
+#include "legacy/seqfile.h"
+#include "save_files.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using legacy::FileAccessError;
+using legacy::FileBytes;
 using legacy::FileFormatError;
+using legacy::SaveBatch;
 using legacy::SeqReader;
 using legacy::SeqWriter;
 
@@ -49,22 +54,14 @@ protected:
         return p;
     }
 
-    static void save(const fs::path &file, const std::string &text)
+    static void save(const fs::path &file, const std::string &text) { wdtest::saveFile(bytes(file, text)); }
+
+    // The file as a writer makes it with one text item.
+    static FileBytes bytes(const fs::path &file, const std::string &text)
     {
         SeqWriter w(file);
-        w.text(text).commit();
-    }
-
-    // Saves under a file size limit of eight bytes, so the write stops
-    // half-way and SIGXFSZ goes to `atLimit` (in a child process only).
-    static void saveCutOff(const fs::path &file, void (*atLimit)(int))
-    {
-        std::signal(SIGXFSZ, atLimit);
-        struct rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 8;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        save(file, "a record longer than eight bytes");
+        w.text(text);
+        return w.finished();
     }
 
     static ino_t inode(const fs::path &p)
@@ -74,6 +71,7 @@ protected:
         return st.st_ino;
     }
 
+public:
     // The names in a folder, sorted.
     static std::vector<std::string> names(const fs::path &folder)
     {
@@ -144,22 +142,114 @@ TEST_F(SeqFileDisk, ReaderRefusesAFileLargerThanOneMebibyte)
     expectError<FileFormatError>([&] { SeqReader r(big); }, big, "larger than any file of its kind");
 }
 
+TEST_F(SeqFileDisk, OpeningForReading)
+{
+    fs::path file = dir_ / "a.dat";
+    put(file, "1\r\n");
+    EXPECT_TRUE(legacy::canOpenForReading(file));
+    EXPECT_FALSE(legacy::canOpenForReading(dir_ / "missing.dat"));
+    EXPECT_FALSE(legacy::canOpenForReading(dir_));
+    EXPECT_EQ(SeqReader(file).number(), 1.0);
+    try {
+        SeqReader missing(dir_ / "missing.dat");
+        ADD_FAILURE() << "no error";
+    } catch (const FileAccessError &e) {
+        EXPECT_NE(std::string(e.what()).find("missing.dat"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(SeqReader{dir_}, FileAccessError);
+}
+
+TEST_F(SeqFileDisk, AWriterAloneLeavesTheOldFileWhole)
+{
+    fs::path file = dir_ / "Emp.dat";
+    put(file, "\"old\"\r\n");
+    {
+        SeqWriter w(file);
+        w.text("new").endRecord();
+        EXPECT_EQ(entries(), 1u);  // a writer touches no disk
+    }
+    EXPECT_EQ(slurp(file), "\"old\"\r\n");
+    EXPECT_EQ(entries(), 1u);
+
+    // Nor does one whose file never reached a save.
+    {
+        SeqWriter w(dir_ / "New.dat");
+        w.text("x");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "New.dat"));
+}
+
+TEST_F(SeqFileDisk, ASaveReplacesAndKeepsPermissions)
+{
+    fs::path file = dir_ / "Emp.dat";
+    put(file, "\"old\"\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    SeqWriter w(file);
+    wdtest::saveFile(w.number(std::int32_t{1}));
+    EXPECT_EQ(slurp(file), "1\r\n");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(SeqFileDisk, UnwritableTargetsThrowNamingTheFile)
+{
+    fs::path plain = dir_ / "plain";
+    put(plain, "data");
+    std::vector<fs::path> targets = {
+        dir_ / "no-such-folder" / "Emp.dat",
+        plain / "Emp.dat",  // the parent is a regular file
+        dir_,               // the target is a folder
+    };
+    for (const auto &t : targets) {
+        SCOPED_TRACE(t.string());
+        try {
+            save(t, "x");
+            ADD_FAILURE() << "no error";
+        } catch (const FileAccessError &e) {
+            EXPECT_NE(std::string(e.what()).find(t.string()), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(slurp(plain), "data");
+    EXPECT_TRUE(fs::is_directory(dir_));
+}
+
+TEST_F(SeqFileDisk, ReadOnlyFolderThrowsAndLeavesOldFile)
+{
+    fs::path file = dir_ / "Emp.dat";
+    put(file, "\"old\"\r\n");
+    // The file itself may be written by anyone: only the folder stops the save.
+    fs::permissions(file, fs::perms(0666));
+    fs::permissions(dir_, fs::perms(0555));
+    // Permission bits do not bind root, so the save runs as "nobody" then.
+    const int outcome = wdtest::inChildProcess(
+        [&] {
+            try {
+                save(file, "new");
+            } catch (const FileAccessError &e) {
+                return std::string(e.what()).find(file.string()) != std::string::npos ? 0 : 3;
+            }
+            return 1;
+        },
+        true);
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(outcome, 0) << "1: no error, 3: the message does not name the file";
+    EXPECT_EQ(slurp(file), "\"old\"\r\n");
+    EXPECT_EQ(entries(), 1u);
+}
+
 // ---------------------------------------------------------------- writer
 
 // What the writer would put on disk must read back: a file one byte over
 // the readers' limit is refused before anything is replaced, and the error
-// names the longest text and its label. commitAll() writes none of its
-// files when one of them is too large.
+// names the longest text and its label. A save writes none of its files
+// when one of them is too large.
 TEST_F(SeqFileDisk, AFileTheReaderWouldRefuseIsNeverWritten)
 {
     const fs::path old = put(at("Bob.hol"), "\"old\"\r\n");
     const fs::path other = put(at("Bob.use"), "\"old\"\r\n");
     // Two quotes and CR LF around the text: 1 MiB exactly still fits.
-    {
-        SeqWriter w(at("Fits.hol"));
-        w.text(std::string(1048576 - 4, 'x'), "Dates, row 1").commit();
-        EXPECT_EQ(SeqReader(at("Fits.hol")).text().size(), 1048576u - 4);
-    }
+    save(at("Fits.hol"), std::string(1048576 - 4, 'x'));
+    EXPECT_EQ(SeqReader(at("Fits.hol")).text().size(), 1048576u - 4);
     SeqWriter big(old);
     big.text("short", "Dates, row 1").text(std::string(1048576 - 9, 'x'), "Dates, row 2");
     try {
@@ -170,10 +260,11 @@ TEST_F(SeqFileDisk, AFileTheReaderWouldRefuseIsNeverWritten)
         EXPECT_EQ(e.itemLength(), 1048576u - 9);
         EXPECT_NE(std::string(e.what()).find("larger than 1 MiB"), std::string::npos) << e.what();
     }
-    SeqWriter small(other);
-    small.text("new");
-    EXPECT_THROW(legacy::commitAll({&small, &big}), legacy::FileTooLargeError);
-    EXPECT_THROW(big.commit(), legacy::FileTooLargeError);
+    EXPECT_THROW(big.finished(), legacy::FileTooLargeError);
+    // Bytes that no writer checked are refused by the save itself, before it
+    // writes any of its files.
+    EXPECT_THROW(wdtest::saveFiles({bytes(other, "new"), {old, std::string(legacy::kMaxFileSize + 1, 'x')}}),
+                 legacy::FileTooLargeError);
     EXPECT_EQ(slurp(old), "\"old\"\r\n");
     EXPECT_EQ(slurp(other), "\"old\"\r\n");
     EXPECT_EQ(names(dir_), (std::vector<std::string>{"Bob.hol", "Bob.use", "Fits.hol"}));
@@ -262,7 +353,8 @@ TEST_F(SeqFileDisk, ADamagedFileWithoutACopyIsRefusedBeforeAnySaveOfIt)
     for (int n = 2; n <= 999; ++n)
         put(at("Empty.sta.damaged." + std::to_string(n)), "taken");
     EXPECT_THROW(legacy::keepDamagedCopy(file), legacy::NoCopyError);
-    EXPECT_NO_THROW(SeqWriter(file).keepCopyOrRefuse()) << "writing its very bytes loses nothing";
+    const std::string same;
+    EXPECT_NO_THROW(legacy::keepCopyOrRefuse(file, &same)) << "writing its very bytes loses nothing";
     EXPECT_THROW(legacy::keepCopyOrRefuse(file), legacy::DamagedFileError);
 
     fs::remove(at("Empty.sta.damaged.999"));
@@ -271,21 +363,15 @@ TEST_F(SeqFileDisk, ADamagedFileWithoutACopyIsRefusedBeforeAnySaveOfIt)
 }
 
 // A save of several files checks them all before it writes any; a file
-// that may fail alone is reported and the save goes on; a writer called
-// while the batch is made joins it.
+// that may fail alone is reported and the save goes on.
 TEST_F(SeqFileDisk, ABatchWritesAllItsFilesOrNone)
 {
     const fs::path a = put(at("a"), "\"old\"\r\n"), b = put(at("b"), "\"old\"\r\n");
-    auto writer = [](const fs::path &file, const std::string &text) {
-        auto w = std::make_unique<SeqWriter>(file);
-        w->text(text);
-        return w;
-    };
     {
-        legacy::SaveBatch batch;
+        SaveBatch batch;
         bool written = false;
-        batch.add(writer(a, "new"), [&] { written = true; });
-        batch.add(writer(b, std::string(legacy::kMaxFileSize, 'x')));
+        batch.add(bytes(a, "new"), [&] { written = true; });
+        batch.add(FileBytes{b, std::string(legacy::kMaxFileSize + 1, 'x')});
         EXPECT_THROW(batch.commit(), legacy::FileTooLargeError);
         EXPECT_FALSE(written);
         EXPECT_EQ(slurp(a), "\"old\"\r\n");
@@ -293,7 +379,7 @@ TEST_F(SeqFileDisk, ABatchWritesAllItsFilesOrNone)
     {
         // A target the save could not replace stops it before the first
         // write: a write-protected file, or a folder come into a file's
-        // place since its writer was made. A write-protected file that holds
+        // place since its bytes were made. A write-protected file that holds
         // the bytes already passes.
         const fs::path same = put(at("same"), "\"same\"\r\n");
         fs::permissions(same, fs::perms(0444));
@@ -301,72 +387,75 @@ TEST_F(SeqFileDisk, ABatchWritesAllItsFilesOrNone)
         const fs::path folderLater = at("e");
         for (const fs::path &blocked : {b, folderLater}) {
             SCOPED_TRACE(blocked.filename().string());
-            legacy::SaveBatch batch;
-            batch.add(writer(a, "new"));
-            batch.add(writer(same, "same"));
-            batch.add(writer(blocked, "new"));
-            SeqWriter first(a), last(blocked);
-            first.text("new");
-            last.text("new");
+            SaveBatch batch;
+            batch.add(bytes(a, "new"));
+            batch.add(bytes(same, "same"));
+            batch.add(bytes(blocked, "new"));
             if (blocked == folderLater)
                 fs::create_directory(folderLater);
             EXPECT_THROW(batch.commit(), legacy::FileAccessError);
-            EXPECT_EQ(slurp(a), "\"old\"\r\n");
-            EXPECT_THROW(legacy::commitAll({&first, &last}), legacy::FileAccessError);
             EXPECT_EQ(slurp(a), "\"old\"\r\n");
         }
         fs::permissions(b, fs::perms(0644));
         fs::remove(folderLater);
     }
     {
-        legacy::SaveBatch batch;
-        EXPECT_EQ(legacy::SaveBatch::current(), &batch);
-        auto blocked = writer(at("c"), "c");
-        fs::create_directory(at("c"));  // after the check: a failure of the write itself
+        SaveBatch batch;
+        fs::create_directory(at("c"));  // a failure of the write itself
         std::string told;
-        batch.add(std::move(blocked), {}, [&](const legacy::FileError &e) { told = e.what(); });
-        batch.add(writer(b, "new"));
+        batch.add({bytes(at("c"), "c")}, {}, [&](const legacy::FileError &e) { told = e.what(); });
+        batch.add(bytes(b, "new"));
         batch.commit();
-        EXPECT_EQ(legacy::SaveBatch::current(), nullptr);
         EXPECT_NE(told.find("folder"), std::string::npos) << told;
         EXPECT_EQ(slurp(b), "\"new\"\r\n");
     }
+    EXPECT_EQ(names(dir_), (std::vector<std::string>{"a", "b", "c", "same"})) << "no journal or temporary left";
 }
 
-// A batch whose save was refused before its commit ends in discard(),
-// writing none; one that ends in neither commit() nor discard() is a fault a
-// debug build stops on (an exception on its way out is not).
-TEST_F(SeqFileDisk, ABatchEndsCommittedOrDiscarded)
+// A save is made once: a batch made while another is being made, a file
+// added to one that has ended, and a second commit are faults a caller
+// sees at once, not files silently written on their own or dropped. A
+// batch whose save was refused before its commit ends in discard(),
+// writing none; one that ends in neither commit() nor discard() is a fault
+// a debug build stops on (an exception on its way out is not).
+TEST_F(SeqFileDisk, ABatchIsMadeOnceAndEndsCommittedOrDiscarded)
 {
     const fs::path a = put(at("a"), "\"old\"\r\n");
-    auto writer = [&a] {
-        auto w = std::make_unique<SeqWriter>(a);
-        w->text("new");
-        return w;
-    };
     {
-        legacy::SaveBatch batch;
-        batch.add(writer());
+        SaveBatch batch;
+        EXPECT_THROW(SaveBatch(), std::logic_error);
+        batch.add(bytes(a, "new"));
         batch.discard();
-        EXPECT_EQ(legacy::SaveBatch::current(), nullptr);
+        EXPECT_THROW(batch.add(bytes(a, "new")), std::logic_error);
+        EXPECT_THROW(batch.commit(), std::logic_error);
     }
     EXPECT_EQ(slurp(a), "\"old\"\r\n");
+    {
+        SaveBatch batch;
+        batch.add(bytes(a, "new"));
+        batch.commit();
+        EXPECT_THROW(batch.add(bytes(a, "newer")), std::logic_error);
+        EXPECT_THROW(batch.commit(), std::logic_error);
+        SaveBatch next;  // one made after the commit is a save of its own
+        next.discard();
+    }
+    EXPECT_EQ(slurp(a), "\"new\"\r\n");
     EXPECT_THROW(
         {
-            legacy::SaveBatch batch;
-            batch.add(writer());
+            SaveBatch batch;
+            batch.add(bytes(a, "newer"));
             throw std::runtime_error("a step of the save failed");
         },
         std::runtime_error);
-    EXPECT_EQ(slurp(a), "\"old\"\r\n");
+    EXPECT_EQ(slurp(a), "\"new\"\r\n");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEBUG_DEATH(
         {
-            legacy::SaveBatch batch;
-            batch.add(writer());
+            SaveBatch batch;
+            batch.add(bytes(a, "newer"));
         },
         "");
-    EXPECT_EQ(slurp(a), "\"old\"\r\n");
+    EXPECT_EQ(slurp(a), "\"new\"\r\n");
 }
 
 // A save of several files that fails part-way has written none of them. A
@@ -379,46 +468,29 @@ TEST_F(SeqFileDisk, ABatchEndsCommittedOrDiscarded)
 TEST_F(SeqFileDisk, ASaveOfSeveralFilesThatFailsPartWayWritesNone)
 {
     const std::string old = "\"old\"\r\n";
-    auto writer = [](const fs::path &file, const std::string &text) {
-        auto w = std::make_unique<SeqWriter>(file);
-        w->text(text);
-        return w;
-    };
-    const std::string large(200, 'x');
+    const std::string large(4000, 'x');
     {
         SCOPED_TRACE("the disk fills");
         const fs::path a = put(at("a"), old), c = put(at("c"), old), made = at("made");
-        for (const bool batched : {false, true}) {
-            SCOPED_TRACE(batched ? "batch" : "commitAll");
-            std::string error;
-            wdtest::withFileSizeLimit(150, [&] {
-                try {
-                    auto first = writer(a, "new"), second = writer(made, "new"), last = writer(c, large);
-                    if (batched) {
-                        legacy::SaveBatch batch;
-                        bool written = false;
-                        batch.add(std::move(first), [&] { written = true; });
-                        batch.add(std::move(second));
-                        batch.add(std::move(last));
-                        EXPECT_THROW(
-                            try { batch.commit(); } catch (const FileAccessError &e) {
-                                error = e.what();
-                                throw;
-                            },
-                            FileAccessError);
-                        EXPECT_FALSE(written);
-                    } else {
-                        legacy::commitAll({first.get(), second.get(), last.get()});
-                    }
-                } catch (const FileAccessError &e) {
-                    error = e.what();
-                }
-            });
-            EXPECT_NE(error.find(c.string()), std::string::npos) << error;
-            EXPECT_EQ(slurp(a), old);
-            EXPECT_EQ(slurp(c), old);
-            EXPECT_EQ(names(dir_), (std::vector<std::string>{"a", "c"}));
-        }
+        std::string error;
+        // Room for the journal and the small files, not the large one.
+        wdtest::withFileSizeLimit(3000, [&] {
+            SaveBatch batch;
+            bool written = false;
+            batch.add(bytes(a, "new"), [&] { written = true; });
+            batch.add(bytes(made, "new"));
+            batch.add(bytes(c, large));
+            try {
+                batch.commit();
+            } catch (const FileAccessError &e) {
+                error = e.what();
+            }
+            EXPECT_FALSE(written);
+        });
+        EXPECT_NE(error.find(c.string()), std::string::npos) << error;
+        EXPECT_EQ(slurp(a), old);
+        EXPECT_EQ(slurp(c), old);
+        EXPECT_EQ(names(dir_), (std::vector<std::string>{"a", "c"}));
     }
     if (::geteuid() != 0)
         GTEST_SKIP() << "the sticky folder's rule needs a file of another user, which only root can make";
@@ -444,14 +516,13 @@ TEST_F(SeqFileDisk, ASaveOfSeveralFilesThatFailsPartWayWritesNone)
             legacy::testing::allowSwaps(swaps);
             const int outcome = wdtest::inChildProcess(
                 [&] {
-                    legacy::SaveBatch batch;
+                    SaveBatch batch;
                     std::string told;
-                    batch.add(writer(made, "new"));
-                    batch.add(writer(mine, "new"));
-                    batch.add(writer(theirs, "new"), {},
-                              k.theirsMayFail
-                                  ? legacy::SaveBatch::Failed([&](const legacy::FileError &e) { told = e.what(); })
-                                  : legacy::SaveBatch::Failed());
+                    batch.add(bytes(made, "new"));
+                    batch.add(bytes(mine, "new"));
+                    batch.add({bytes(theirs, "new")}, {},
+                              k.theirsMayFail ? SaveBatch::Failed([&](const legacy::FileError &e) { told = e.what(); })
+                                              : SaveBatch::Failed());
                     try {
                         batch.commit();
                     } catch (const FileAccessError &e) {
@@ -647,12 +718,24 @@ TEST_F(SeqFileDisk, WriteFailingHalfWayKeepsTheOldFile)
 
 // ---------------------------------------------------------------- temporaries
 
-void exitAtOnce(int) { ::_exit(7); }
+// Ends the process (as kill -9 would) when a save takes `step` on a file
+// whose name passes `which`, with `code`.
+void stopAt(legacy::testing::Step step, std::function<bool(const fs::path &)> which, int code)
+{
+    legacy::testing::setFaultHook([=](legacy::testing::Step s, const fs::path &file) {
+        if (s == step && which(file))
+            ::_exit(code);
+        return 0;
+    });
+}
 
-// A save cut off in the middle of writing (like a kill -9): the old file is
-// untouched and a temporary file of the writer's pattern is left, which
-// removeStaleTemporaries takes away.
-TEST_F(SeqFileDisk, ASaveCutOffLeavesTheOldFileAndAStaleTemporary)
+bool isTemporary(const fs::path &file) { return file.filename().native().ends_with(".tmp"); }
+
+// A save cut off in the middle of writing its temporary: the old file is
+// untouched; the temporary, of the writer's pattern, is named by the
+// journal, so the cleanup of stale temporaries leaves it to the start's
+// recovery, which removes both.
+TEST_F(SeqFileDisk, ASaveCutOffLeavesTheOldFileAndWhatTheNextStartRemoves)
 {
     struct Case {
         const char *name;
@@ -669,20 +752,26 @@ TEST_F(SeqFileDisk, ASaveCutOffLeavesTheOldFileAndAStaleTemporary)
         SCOPED_TRACE(c.name);
         const fs::path file = put(at(c.file), "\"old\"\r\n");
         const int outcome = wdtest::inChildProcess([&] {
-            saveCutOff(file, exitAtOnce);
+            stopAt(legacy::testing::Step::Write, isTemporary, 7);
+            save(file, "new");
             return 0;
         });
         ASSERT_EQ(outcome, 7) << "the child must die in the middle of the write";
         EXPECT_EQ(slurp(file), "\"old\"\r\n");
 
-        std::vector<std::string> left = names(dir_);
-        ASSERT_EQ(left.size(), 2u);
-        const std::string temp = left[0] == c.file ? left[1] : left[0];
+        const std::vector<std::string> left = names(dir_);
+        std::vector<std::string> temps = left;
+        std::erase(temps, c.file);
+        ASSERT_EQ(std::erase(temps, ".WageDesk.journal"), 1u);
+        ASSERT_EQ(temps.size(), 1u);
+        const std::string temp = temps[0];
         EXPECT_LE(temp.size(), 255u);
         ASSERT_EQ(temp.rfind(c.tempStart, 0), 0u) << temp;
         EXPECT_TRUE(std::regex_match(temp.substr(c.tempStart.size()), std::regex("[0-9a-f]{16}\\.tmp"))) << temp;
 
         legacy::removeStaleTemporaries(dir_);
+        EXPECT_EQ(names(dir_), left) << "what a journal names is the journal's";
+        EXPECT_TRUE(legacy::recoverUnfinishedSave(dir_).empty()) << "nothing was replaced";
         EXPECT_EQ(names(dir_), std::vector<std::string>{c.file});
         EXPECT_EQ(slurp(file), "\"old\"\r\n");
         fs::remove(file);
@@ -692,37 +781,42 @@ TEST_F(SeqFileDisk, ASaveCutOffLeavesTheOldFileAndAStaleTemporary)
 // Where the child of the next test tells that its save has stopped.
 int g_readyFd = -1;
 
-// The save's write went over the file size limit: tell the test, then stay
-// there, the temporary open, until the test ends the process.
-void tellAndStay(int)
-{
-    const char c = 'w';
-    if (::write(g_readyFd, &c, 1) == 1)
-        for (;;)
-            ::pause();
-    ::_exit(8);
-}
-
-// A program starting in a folder removes what saves cut off left there,
-// but never the temporary of a save that another process is still writing:
-// that save would fail when it renames its temporary over the file.
+// A temporary a save still holds (locked) is never taken by the cleanup of
+// another process, journal or none: a program starting beside a running
+// save must not make that save fail at its rename.
 TEST_F(SeqFileDisk, TheCleanupLeavesTheTemporaryOfASaveStillWriting)
 {
     const fs::path file = put(at("Emp.dat"), "\"old\"\r\n");
     wdtest::RunningChild saver([&](int readyFd) {
         g_readyFd = readyFd;
-        saveCutOff(file, tellAndStay);
+        legacy::testing::setFaultHook([](legacy::testing::Step s, const fs::path &f) {
+            if (s == legacy::testing::Step::Write && isTemporary(f)) {
+                const char c = 'w';
+                if (::write(g_readyFd, &c, 1) == 1)
+                    for (;;)
+                        ::pause();
+                ::_exit(8);
+            }
+            return 0;
+        });
+        save(file, "new");
         return 0;
     });
     ASSERT_TRUE(saver.waitReady()) << "the save must stop in the middle of writing";
     const std::vector<std::string> during = names(dir_);
-    ASSERT_EQ(during.size(), 2u);
-
+    ASSERT_EQ(during.size(), 3u);
+    // Not even the journal's protection: the lock alone keeps it.
+    const fs::path journal = at(".WageDesk.journal");
+    const std::string journalBytes = slurp(journal);
+    fs::remove(journal);
     legacy::removeStaleTemporaries(dir_);
-    EXPECT_EQ(names(dir_), during) << "the running save keeps its temporary";
+    EXPECT_EQ(names(dir_).size(), 2u) << "the running save keeps its temporary";
+    put(journal, journalBytes);
 
-    // Killed in the middle of the save, the process leaves a stale one.
+    // Killed in the middle of the save, the process leaves what the next
+    // start removes.
     EXPECT_EQ(saver.kill(), 128 + SIGKILL);
+    legacy::recoverUnfinishedSave(dir_);
     legacy::removeStaleTemporaries(dir_);
     EXPECT_EQ(names(dir_), std::vector<std::string>{"Emp.dat"});
     EXPECT_EQ(slurp(file), "\"old\"\r\n");
@@ -734,13 +828,14 @@ TEST_F(SeqFileDisk, TheCleanupLeavesTheTemporaryOfASaveStillWriting)
 // nor the one between its lock and its rename lets the cleanup take it.
 TEST_F(SeqFileDisk, SavesBesideARepeatedCleanupAllSucceed)
 {
-    const fs::path file = at("Emp.dat");
+    const fs::path file = at("Emp.dat"), other = at("Other.dat");
     constexpr int kSaves = 400;
     wdtest::RunningChild saver([&](int) {
         int failed = 0;
         for (int i = 0; i < kSaves; ++i) {
             try {
-                save(file, std::to_string(i));
+                // Two files, so each save has a journal to go by.
+                wdtest::saveFiles({bytes(file, std::to_string(i)), bytes(other, std::to_string(i))});
             } catch (const FileAccessError &) {
                 ++failed;
             }
@@ -755,7 +850,248 @@ TEST_F(SeqFileDisk, SavesBesideARepeatedCleanupAllSucceed)
     }
     EXPECT_EQ(saver.wait(), 0) << "saves that failed (" << cleanups << " cleanups ran)";
     EXPECT_EQ(SeqReader(file).text(), std::to_string(kSaves - 1));
-    EXPECT_EQ(names(dir_), std::vector<std::string>{"Emp.dat"});
+    EXPECT_EQ(names(dir_), (std::vector<std::string>{"Emp.dat", "Other.dat"}));
+}
+
+// ---------------------------------------------------------------- faults and crashes
+
+using legacy::testing::Step;
+
+// A profile's save of five files: two replaced, one unchanged, one made
+// anew, one a link to a file in another folder, whose temporary goes beside
+// it there. The state of both folders tells whether the save is on disk
+// wholly, not at all, or in part.
+class SaveUnderFaults : public wdtest::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        profile_ = at("profile");
+        elsewhere_ = at("elsewhere");
+        fs::create_directories(profile_);
+        fs::create_directories(elsewhere_);
+        putOld();
+        fs::create_symlink(elsewhere_ / "t.sta", profile_ / "t.sta");
+    }
+    void TearDown() override
+    {
+        legacy::testing::setFaultHook({});
+        legacy::testing::allowSwaps(true);
+        TempFolderTest::TearDown();
+    }
+
+    void putOld()
+    {
+        wdtest::put(profile_ / "t.use", "\"old use\"\r\n");
+        wdtest::put(profile_ / "t.and", "\"old and\"\r\n");
+        wdtest::put(profile_ / "t.cfe", "\"same\"\r\n");
+        fs::remove(profile_ / "t.hol");
+        wdtest::put(elsewhere_ / "t.sta", "\"old sta\"\r\n");
+    }
+
+    std::vector<FileBytes> save() const
+    {
+        std::vector<FileBytes> files;
+        for (const char *name : {"t.use", "t.and", "t.cfe", "t.hol", "t.sta"}) {
+            SeqWriter w(profile_ / name);
+            w.text(std::string(name) == "t.cfe" ? "same" : std::string("new ") + name);
+            files.push_back(w.finished());
+        }
+        return files;
+    }
+
+    // What the folders hold, links read through.
+    std::string state() const
+    {
+        std::string out;
+        for (const fs::path &folder : {profile_, elsewhere_})
+            for (const std::string &name : SeqFileDisk::names(folder))
+                out += name + "=" + (fs::is_symlink(folder / name) ? "link" : wdtest::slurp(folder / name)) + ";";
+        return out;
+    }
+
+    std::string oldState()
+    {
+        return "t.and=\"old and\"\r\n;t.cfe=\"same\"\r\n;t.sta=link;t.use=\"old use\"\r\n;t.sta=\"old sta\"\r\n;";
+    }
+    std::string newState()
+    {
+        return "t.and=\"new t.and\"\r\n;t.cfe=\"same\"\r\n;t.hol=\"new t.hol\"\r\n;t.sta=link;"
+               "t.use=\"new t.use\"\r\n;t.sta=\"new t.sta\"\r\n;";
+    }
+
+    // A new start in the profile's folder.
+    void start()
+    {
+        legacy::testing::setFaultHook({});
+        legacy::recoverUnfinishedSave(profile_);
+        legacy::removeStaleTemporaries(profile_);
+    }
+
+    fs::path profile_, elsewhere_;
+};
+
+// What a save tells is what is on disk, whatever single step of it fails
+// (a flush, a replacement, the journal, a removal): refused, every file is
+// as it was; saved, every file is new. What a failure leaves behind is
+// named by the journal and gone after the next start. Both where the file
+// system swaps a file with its temporary and where it cannot.
+TEST_F(SaveUnderFaults, EveryStepThatFailsLeavesTheSaveWholeOrNotAtAll)
+{
+    for (const bool swaps : {true, false}) {
+        legacy::testing::allowSwaps(swaps);
+        int refused = 0, saved = 0;
+        for (int failing = 1;; ++failing) {
+            SCOPED_TRACE(std::string(swaps ? "swapped" : "copied") + ", step " + std::to_string(failing));
+            int steps = 0;
+            std::string failedStep;
+            legacy::testing::setFaultHook([&](Step step, const fs::path &) {
+                if (++steps != failing)
+                    return 0;
+                failedStep = legacy::testing::stepName(step);
+                return EIO;
+            });
+            bool told = false;
+            try {
+                wdtest::saveFiles(save());
+            } catch (const legacy::PutBackError &e) {
+                ADD_FAILURE() << "one fault cannot fail a put-back: " << e.what();
+            } catch (const FileAccessError &) {
+                told = true;
+            }
+            legacy::testing::setFaultHook({});
+            if (failedStep.empty()) {
+                EXPECT_FALSE(told);
+                break;  // every step has failed once
+            }
+            SCOPED_TRACE(failedStep);
+            // Removals after the save stands may fail: the journal names
+            // what they leave.
+            const std::string now = state();
+            EXPECT_TRUE(now.find(told ? "old use" : "new t.use") != std::string::npos) << now;
+            start();
+            EXPECT_EQ(state(), told ? oldState() : newState());
+            (told ? refused : saved) += 1;
+            putOld();
+        }
+        EXPECT_GT(refused, 5);
+        EXPECT_GT(saved, 0);
+        EXPECT_EQ(state(), newState());
+        putOld();
+    }
+}
+
+// A failed flush of the folder once the files are replaced (the disk may
+// not hold the new names) is a refused save, for one file as for several:
+// every file is put back as it was, and the save says so.
+TEST_F(SaveUnderFaults, AFolderThatCannotBeFlushedIsARefusedSave)
+{
+    for (const std::size_t files : {1u, 5u}) {
+        SCOPED_TRACE(std::to_string(files) + " files");
+        bool replaced = false, failed = false;
+        legacy::testing::setFaultHook([&](Step step, const fs::path &) {
+            if (step == Step::Replace)
+                replaced = true;
+            return replaced && step == Step::FlushFolder && !std::exchange(failed, true) ? EIO : 0;
+        });
+        std::vector<FileBytes> bytes = save();
+        bytes.resize(files);
+        try {
+            wdtest::saveFiles(std::move(bytes));
+            ADD_FAILURE() << "told as saved";
+        } catch (const FileAccessError &e) {
+            EXPECT_NE(std::string(e.what()).find("could not be flushed"), std::string::npos) << e.what();
+        }
+        legacy::testing::setFaultHook({});
+        EXPECT_EQ(state(), oldState()) << "as it was, and nothing left behind";
+    }
+}
+
+// A put-back that fails too (the file system turned read-only, say) is
+// told, naming where the old bytes are; nothing removes them, not the
+// cleanup of stale temporaries either, and the next save in the folder, or
+// the next start, puts them back before anything else.
+TEST_F(SaveUnderFaults, APutBackThatFailsIsToldAndFinishedByTheNextSaveOrStart)
+{
+    for (const bool byStart : {true, false}) {
+        SCOPED_TRACE(byStart ? "the next start" : "the next save");
+        bool replaced = false;
+        legacy::testing::setFaultHook([&](Step step, const fs::path &file) {
+            if (step == Step::Replace)
+                replaced = true;
+            if (replaced && step == Step::FlushFolder)
+                return EIO;
+            return step == Step::PutBack && file.filename() == "t.use" ? EROFS : 0;
+        });
+        try {
+            wdtest::saveFiles(save());
+            ADD_FAILURE() << "told as saved";
+        } catch (const legacy::PutBackError &e) {
+            EXPECT_EQ(e.file(), profile_ / "t.use");
+            EXPECT_EQ(wdtest::slurp(e.kept()), "\"old use\"\r\n") << e.kept();
+            EXPECT_NE(std::string(e.what()).find(e.kept().string()), std::string::npos) << e.what();
+        }
+        legacy::testing::setFaultHook({});
+        EXPECT_EQ(wdtest::slurp(profile_ / "t.use"), "\"new t.use\"\r\n") << "not put back";
+        EXPECT_EQ(wdtest::slurp(profile_ / "t.and"), "\"old and\"\r\n") << "put back";
+        const std::string left = state();
+        legacy::removeStaleTemporaries(profile_);
+        EXPECT_EQ(state(), left) << "the cleanup leaves what the journal names";
+        if (byStart) {
+            start();
+            EXPECT_EQ(state(), oldState());
+        } else {
+            // The next save finds the first unfinished: it puts it back
+            // first, then writes its own files.
+            std::vector<FileBytes> next = save();
+            next.resize(2);
+            next[1].bytes = "\"newer and\"\r\n";
+            wdtest::saveFiles(std::move(next));
+            EXPECT_EQ(state(), "t.and=\"newer and\"\r\n;t.cfe=\"same\"\r\n;t.sta=link;t.use=\"new t.use\"\r\n;"
+                               "t.sta=\"old sta\"\r\n;");
+            putOld();
+        }
+    }
+}
+
+// A save stopped at any step, as by kill -9, leaves every file of the
+// profile whole; the next start then makes the save wholly undone or, once
+// it was marked done, wholly made, and leaves no temporary, copy or
+// journal behind, in the profile's folder or beside a linked file
+// elsewhere.
+TEST_F(SaveUnderFaults, ASaveStoppedAtAnyStepIsWhollyOldOrWhollyNewAfterAStart)
+{
+    for (const bool swaps : {true, false}) {
+        legacy::testing::allowSwaps(swaps);
+        int old = 0, made = 0;
+        for (int stop = 1;; ++stop) {
+            SCOPED_TRACE(std::string(swaps ? "swapped" : "copied") + ", stopped at step " + std::to_string(stop));
+            const int outcome = wdtest::inChildProcess([&] {
+                int steps = 0;
+                legacy::testing::setFaultHook([&](Step, const fs::path &) {
+                    if (++steps == stop)
+                        ::_exit(9);
+                    return 0;
+                });
+                try {
+                    wdtest::saveFiles(save());
+                } catch (const std::exception &) {
+                    return 1;
+                }
+                return 0;
+            });
+            ASSERT_NE(outcome, 1) << "the save failed on its own";
+            start();
+            const std::string after = state();
+            EXPECT_TRUE(after == oldState() || after == newState()) << after;
+            (after == oldState() ? old : made) += 1;
+            putOld();
+            if (outcome == 0)
+                break;  // not stopped: every step has been tried
+        }
+        EXPECT_GT(old, 5);
+        EXPECT_GT(made, 1);
+    }
 }
 
 TEST_F(SeqFileDisk, OnlyTheWritersOwnTemporariesAreRemoved)

@@ -1,0 +1,200 @@
+// How the program's files reach the disk and come back from it, whatever
+// they hold: reading a file whole, replacing files so that a fault or a
+// crash never leaves one torn nor a save half made, keeping a damaged
+// file's bytes, and cleaning up after a save that did not finish. The
+// standard library, POSIX, and Linux's renameat2 (to swap two files in one
+// step, where the file system can).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "legacy/files.h"
+
+namespace legacy {
+
+// ---------------------------------------------------------------- reading
+
+// Every reading opens only regular files, after following symbolic links to
+// their target. A folder, a FIFO, a device or a socket is refused with
+// FileAccessError, without blocking: the type is checked before the file is
+// opened, and again on the open file (opened non-blocking), so a file
+// swapped in between cannot stall the program. A regular file larger than
+// kMaxFileSize is refused with FileFormatError, as damaged.
+
+// True when the file is a regular file (a link is followed) that can be
+// opened for reading; it is closed again at once. False for a missing file,
+// a folder, a FIFO, a device. A regular file too large to read still gives
+// true: the read then reports it as damaged rather than skipping it.
+bool canOpenForReading(const std::filesystem::path &file);
+
+// The whole file, as above.
+std::string readWholeFile(const std::filesystem::path &file);
+
+// ---------------------------------------------------------------- damaged files
+
+// Keeps the bytes of a file found damaged or too large as a copy beside it,
+// so that no later save of the file can lose what it held: "NAME.damaged",
+// or "NAME.damaged.2", ".3" and so on up to ".999" when that name holds
+// other bytes. A copy that already holds the same bytes is used again, so
+// reporting the same file twice makes one copy. The copy is on disk when
+// this returns. Returns its path; throws FileAccessError when no copy can
+// be made (NoCopyError). Until a copy of it is kept, such a file is never
+// replaced: no save commits over it while it holds what it held then (the
+// same file, size and modification time), refusing with DamagedFileError.
+// The guard lives in this process only: a new run knows of it once the file
+// is read and found damaged again.
+std::filesystem::path keepDamagedCopy(const std::filesystem::path &file);
+// Before a save replaces the file: when the file is a damaged one whose
+// copy could not be kept, the copy is tried again (made when there is room
+// now), and DamagedFileError thrown when it still cannot be kept. Given the
+// bytes the save will write, a file that holds exactly those is let
+// through (writing them loses nothing); without them, as in a check made
+// before the save knows what it will write, it is refused too. Nothing
+// else is touched.
+void keepCopyOrRefuse(const std::filesystem::path &file, const std::string *writing = nullptr);
+// What the copy's name adds to the file's name at the most (".damaged.999").
+inline constexpr std::size_t kDamagedCopySuffixMax = 12;
+
+// ---------------------------------------------------------------- saving
+
+// The files of one save, written all or nothing. Each writer adds its files
+// (add); commit() then writes them, in the order they were added. A file
+// added again (the same path) replaces the one added before, as writing it
+// twice would.
+//
+// commit() first checks every file, before it writes any: one larger than
+// kMaxFileSize (FileTooLargeError), one that would replace a damaged file
+// that has no copy (keepCopyOrRefuse: DamagedFileError), and, for a group
+// added without a `failed` handler, a target it could not replace (a
+// folder or another kind of file in its place, a write-protected file or
+// one the process may not write, whose bytes would change) refuse the whole
+// save. Then, for the files whose bytes would change (a target holding the
+// bytes already is left alone: no temporary, no rename, no flush):
+// - A journal, ".WageDesk.journal" in the folder of the first file's name,
+//   names every temporary, every old file the save keeps aside and every
+//   target, and is on disk before anything else is made.
+// - Every temporary is written and flushed beside its target (a symbolic
+//   link is followed to its final target, which is the file replaced; the
+//   link stays a link), so a full disk, a quota or a file that cannot be
+//   written is met while every target is still as it was. The temporary is
+//   named ".NAME.<16 lowercase hex digits>.tmp", NAME cut to at most
+//   kFileNameMax - 22 bytes (at a UTF-8 character boundary); the save
+//   holds an exclusive flock() on it until it is renamed.
+// - Then each target is replaced, its old file kept aside under the
+//   temporary's name: swapped with it in one step, or, where the file
+//   system cannot swap, kept by a copy made and flushed before the first
+//   target changes. The replaced file keeps the old file's permission bits;
+//   a new one gets 0666 less the umask.
+// - The folders are flushed; then the journal is marked done (renamed and
+//   the folder flushed: the save is on disk from here), and what was kept
+//   aside and the journal go.
+// A replacement or flush that fails puts back every file already replaced
+// (a file the save created is removed) and the commit throws: nothing was
+// saved. A put-back that fails too throws PutBackError, naming where the old
+// bytes are kept; the journal then stays, so nothing removes them, and the
+// next save in the folder, or recoverUnfinishedSave at the next start, puts
+// them back first. A crash or a power cut at any step leaves every file of
+// the save whole, and recoverUnfinishedSave then makes them all old or, when
+// the journal was already marked done, all new.
+//
+// A group added with a `failed` handler may be left out alone: when one of
+// its files cannot be written or replaced, that group is not written, and
+// the rest is. Once the save is written, each group's `written` runs, then
+// the failed groups' handlers are told why, in the order added; a refused
+// save runs neither.
+//
+// A save is made once: only one batch is made at a time (a second one
+// throws std::logic_error), and every batch ends in commit() or discard();
+// one destroyed with neither (other than by an exception on its way out) is
+// a fault, which a debug build stops on. Adding to, or committing, a batch
+// that has ended throws std::logic_error: its files would never be written.
+class SaveBatch {
+public:
+    using Written = std::function<void()>;
+    using Failed = std::function<void(const FileError &)>;
+
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch &) = delete;
+    SaveBatch &operator=(const SaveBatch &) = delete;
+
+    // A file name longer than kFileNameMax bytes, or an empty one, throws
+    // FileAccessError at once.
+    void add(std::vector<FileBytes> files, Written written = {}, Failed failed = {});
+    void add(FileBytes file, Written written = {}, Failed failed = {});
+    void commit();
+    // Lets every file added go unwritten: the save it was made for was
+    // refused before its commit.
+    void discard();
+    bool ended() const { return ended_; }
+
+private:
+    struct Group {
+        std::vector<FileBytes> files;
+        Written written;
+        Failed failed;
+    };
+    std::vector<Group> groups_;
+    bool ended_ = false;  // committed (or tried) or discarded
+    int uncaught_;        // exceptions on their way out at its making
+};
+
+// ---------------------------------------------------------------- a new start
+
+// Run once when the program starts in a folder, and when it moves to
+// another, before any profile file there is read (an empty path is the
+// current folder). Both leave every error alone but the one said.
+
+// Finishes what a save left in the folder's journal: a save that had not
+// finished is undone whole (every file it replaced put back, every file it
+// created removed); one marked done keeps its files. Then the temporaries
+// and old files the journal names go, and the journal. Returns the files
+// put back. Throws PutBackError, leaving the journal and what it names in
+// place, when a file cannot be put back.
+std::vector<std::filesystem::path> recoverUnfinishedSave(const std::filesystem::path &folder);
+
+// Removes the temporary files that saves killed before they wrote their
+// journal left in the folder (see SaveBatch for their name). Only regular
+// files with exactly that name pattern go; links (never followed), folders,
+// anything else, and whatever a journal still names stay. A temporary that
+// a save is still writing, in this process or another, stays too: the save
+// holds a lock on it (flock) until it has renamed it, and only a temporary
+// whose lock can be taken at once is removed. Errors are ignored: a file
+// that cannot be removed stays.
+void removeStaleTemporaries(const std::filesystem::path &folder) noexcept;
+
+// ---------------------------------------------------------------- for the tests
+
+namespace testing {
+
+// Whether a save may swap a file with its temporary, as it does where the
+// file system can; off, it keeps each old file by a copy, as it does where
+// the file system cannot.
+void allowSwaps(bool allowed);
+
+// The steps by which a save changes the disk, each told to the fault hook
+// before it is taken, with the file (or folder) it acts on.
+enum class Step {
+    CreateJournal,    // the journal made and written
+    CreateTemporary,  // a temporary (or a copy of an old file) made
+    Write,            // bytes written into a temporary or a copy
+    FlushFile,        // a file flushed to disk
+    FlushFolder,      // a folder flushed, so the names in it are on disk
+    Replace,          // a target replaced by its temporary (swapped or renamed)
+    PutBack,          // a replaced target put back as it was
+    MarkDone,         // the journal marked done
+    Remove,           // a temporary, an old file kept aside or the journal removed
+};
+const char *stepName(Step step);
+
+// Called before each step: 0 lets it happen; an errno makes it fail with
+// that error, as the disk would have. A hook may also end the process
+// there, as a crash would. Empty: no faults (the default).
+using FaultHook = std::function<int(Step, const std::filesystem::path &)>;
+void setFaultHook(FaultHook hook);
+
+}  // namespace testing
+
+}  // namespace legacy

@@ -1,0 +1,131 @@
+// The copies kept of files found damaged, and the guard that keeps a save
+// from replacing one whose copy could not be kept.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "legacy/durable_io.h"
+
+namespace legacy {
+
+namespace fs = std::filesystem;
+using namespace durable;
+
+namespace {
+
+[[noreturn]] void cannotCopy(const fs::path &file, const std::string &why) { throw NoCopyError(file, why); }
+
+// A damaged file whose copy could not be kept, as it was then: while a file
+// still is that file with that size and time, no save replaces it.
+struct Guard {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    struct timespec modified;
+};
+
+std::vector<Guard> &guards()
+{
+    static std::vector<Guard> g;
+    return g;
+}
+
+bool sameFile(const Guard &g, const struct stat &info)
+{
+    return g.device == info.st_dev && g.inode == info.st_ino && g.size == info.st_size &&
+           g.modified.tv_sec == info.st_mtim.tv_sec && g.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+void forgetGuard(const struct stat &info)
+{
+    std::erase_if(guards(), [&](const Guard &x) { return x.device == info.st_dev && x.inode == info.st_ino; });
+}
+
+bool guarded(const struct stat &info)
+{
+    return std::any_of(guards().begin(), guards().end(), [&](const Guard &g) { return sameFile(g, info); });
+}
+
+// The copy itself; throws NoCopyError with the reason.
+fs::path copyBeside(const fs::path &file, int source, const struct stat &info)
+{
+    constexpr int kMaxCopies = 999;
+    const std::string base = file.filename().native() + ".damaged";
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        const fs::path copy = file.parent_path() / (n == 1 ? base : base + "." + std::to_string(n));
+        if (copy.filename().native().size() > kFileNameMax)
+            cannotCopy(file, "the name of the copy is too long");
+        // O_EXCL: a copy is never written over, whatever it holds.
+        Descriptor out(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, info.st_mode & 0666));
+        if (out.get() < 0) {
+            if (errno != EEXIST)
+                cannotCopy(file, errnoText(errno));
+            struct stat copyInfo {};
+            std::string ignored;
+            Descriptor existing(openRegular(copy, copyInfo, ignored));
+            if (existing.get() >= 0 && sameBytes(source, info, existing.get(), copyInfo))
+                return copy;
+            continue;
+        }
+        int err = copyBytes(source, out.get(), copy);
+        if (err == 0)
+            err = flushFile(out.get(), copy);
+        if (::close(out.release()) != 0 && err == 0)
+            err = errno;
+        if (err != 0) {
+            ::unlink(copy.c_str());
+            cannotCopy(file, errnoText(err));
+        }
+        (void)flushFolder(folderOf(copy));
+        return copy;
+    }
+    cannotCopy(file, "there are too many copies already");
+}
+
+}  // namespace
+
+fs::path keepDamagedCopy(const fs::path &file)
+{
+    struct stat info {};
+    std::string why;
+    Descriptor source(openRegular(file, info, why));
+    if (source.get() < 0)
+        cannotCopy(file, why);
+    try {
+        fs::path copy = copyBeside(file, source.get(), info);
+        forgetGuard(info);
+        return copy;
+    } catch (const NoCopyError &) {
+        forgetGuard(info);
+        guards().push_back({info.st_dev, info.st_ino, info.st_size, info.st_mtim});
+        throw;
+    }
+}
+
+void durable::refuseIfDamagedWithoutCopy(const fs::path &file, const fs::path &target, const struct stat &info)
+{
+    if (!guarded(info))
+        return;
+    try {
+        keepDamagedCopy(target);
+    } catch (const NoCopyError &e) {
+        throw DamagedFileError(file, e.why());
+    }
+}
+
+void keepCopyOrRefuse(const fs::path &file, const std::string *writing)
+{
+    const fs::path target = finalTarget(file);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !guarded(info))
+        return;
+    // Writing the very bytes it holds loses nothing.
+    if (writing && holdsExactly(target, info, *writing))
+        return;
+    refuseIfDamagedWithoutCopy(file, target, info);
+}
+
+}  // namespace legacy

@@ -1,0 +1,116 @@
+// The system calls behind durable.h, and the fault seam every step that
+// changes the disk passes: for the durable files' own sources only.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "legacy/durable.h"
+
+namespace legacy::durable {
+
+namespace fs = std::filesystem;
+using testing::Step;
+
+std::string errnoText(int err);
+[[noreturn]] void cannotWrite(const fs::path &file, const std::string &why);
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor &&other) noexcept : fd_(other.release()) {}
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        reset(other.release());
+        return *this;
+    }
+    int get() const { return fd_; }
+    void reset(int fd = -1);
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The fault hook's say on a step: 0, or the errno the step is to fail with.
+int faultAt(Step step, const fs::path &file);
+
+// The folder a path lies in ("." for a bare name).
+fs::path folderOf(const fs::path &file);
+
+// Opens a regular file (a link is followed) for reading: the descriptor,
+// with `info` filled, or -1 with `why` set.
+int openRegular(const fs::path &file, struct stat &info, std::string &why);
+// Reads up to `limit` bytes, then one more to see whether there is more.
+// False on a read error (errno set).
+bool readUpTo(int fd, std::uintmax_t limit, std::string &out);
+// True when `file`, known to be the regular file of `info`, holds exactly
+// `bytes`; any trouble reading it counts as not.
+bool holdsExactly(const fs::path &file, const struct stat &info, std::string_view bytes);
+// True when the two open files hold the same bytes.
+bool sameBytes(int a, const struct stat &aInfo, int b, const struct stat &bInfo);
+
+// Writes all the bytes: 0 or the errno of the failure (a full disk, a file
+// size limit). `file` names it for the fault hook.
+int writeAll(int fd, std::string_view bytes, const fs::path &file);
+// Copies all of `from` into `to`: 0 or the errno of the failure.
+int copyBytes(int from, int to, const fs::path &file);
+// fsync, through the fault hook: 0 or the errno.
+int flushFile(int fd, const fs::path &file);
+// Flushes a folder, so the names in it reach the disk: 0, or the errno of a
+// failure that means they may not have (a file system that cannot flush
+// folders says EINVAL: no news).
+int flushFolder(const fs::path &folder);
+
+// Follows symbolic links from `file` to the path that is not a link (which
+// may not exist yet); throws FileAccessError naming `file`.
+fs::path finalTarget(const fs::path &file);
+
+// ".NAME.<16 hex>.tmp", NAME cut so that the whole fits in kFileNameMax.
+std::string temporaryName(std::string_view base, std::uint64_t random);
+bool isTemporaryName(std::string_view name);
+std::uint64_t randomName();
+
+// How a save and the removal of stale temporaries keep out of each other's
+// way, also between processes:
+// - A save creates its temporary (O_EXCL), takes an exclusive flock() on it
+//   without waiting, and checks that the name still refers to the file it
+//   holds. It keeps the lock until the temporary has been renamed over the
+//   target, and only then closes it; an old file it keeps aside is locked
+//   before it is swapped out, and stays locked while it lies there.
+// - The remover opens a candidate, takes its lock without waiting (it
+//   skips the file when it cannot), checks that the name still refers to
+//   the file it locked, and unlinks the name while it holds the lock.
+// Only a lock holder ever unlinks a temporary, so a save that holds its
+// lock is never disturbed, and a remover that locked a new temporary before
+// its save did (the moment between creation and lock) wins it: the save
+// then drops that file before writing a byte and makes another. Where the
+// file system has no flock(), the save goes on without a lock and the
+// remover, unable to lock either, leaves every temporary there.
+
+// True when the name refers to the open file.
+bool namesFile(const fs::path &name, int fd);
+// Creates a temporary named `temp` and takes its lock: the descriptor, or
+// -1 with `err` set (EEXIST for a name taken, EBUSY for a temporary lost to
+// a remover at once).
+int createLocked(const fs::path &temp, int &err);
+// Opens a file without following a link and takes its lock without
+// waiting: the descriptor, or -1 when it cannot be opened, is not a regular
+// file, or is locked.
+int openLocked(const fs::path &entry);
+
+bool &swapsAllowed();
+
+// A target about to be replaced (`info`, its lstat): when it is a damaged
+// file whose copy could not be kept, the copy is tried again, and
+// DamagedFileError naming `file` thrown when it still cannot be kept.
+void refuseIfDamagedWithoutCopy(const fs::path &file, const fs::path &target, const struct stat &info);
+
+}  // namespace legacy::durable

@@ -1,0 +1,574 @@
+// A save's commit, all or nothing under refusals, faults and crashes (see
+// SaveBatch in durable.h).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "legacy/durable_io.h"
+#include "legacy/durable_journal.h"
+
+namespace legacy {
+
+namespace fs = std::filesystem;
+using namespace durable;
+
+namespace {
+
+SaveBatch *&batchBeingMade()
+{
+    static SaveBatch *batch = nullptr;
+    return batch;
+}
+
+// Why an existing regular target may not be replaced, or nothing: its
+// owner must be able to write it, and so must the process.
+std::optional<std::string> whyNotWritable(const fs::path &target, const struct stat &old)
+{
+    // The rename would replace the file whatever its mode, and root
+    // passes every access() test, so the owner's write bit decides.
+    if ((old.st_mode & S_IWUSR) == 0)
+        return "the file is write-protected";
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return errnoText(errno);
+    return std::nullopt;
+}
+
+fs::path absolutePath(const fs::path &path)
+{
+    std::error_code ec;
+    fs::path a = fs::absolute(path, ec);
+    return ec ? path : a.lexically_normal();
+}
+
+// One file of the save on its way to disk.
+struct Replacement {
+    const FileBytes *in = nullptr;
+    fs::path target;  // the final target, absolute
+    bool existed = false;
+    struct stat old {};
+    bool changes = false;  // its bytes differ from the target's
+    fs::path temp, copy;   // as the journal names them
+    Descriptor tempFd, copyFd;
+    Descriptor oldFd;  // the old file's lock while it is kept aside
+    bool written = false, copied = false;  // the temporary, the copy made
+    bool replaced = false, swapped = false;
+
+    // Where the old bytes are once the target is replaced.
+    const fs::path &kept() const { return swapped ? temp : copy; }
+};
+
+struct GroupState {
+    std::vector<Replacement> files;
+    bool mayFail = false;
+    std::exception_ptr failure;
+};
+
+// The commit of one batch, step by step.
+class Commit {
+public:
+    explicit Commit(std::vector<GroupState> groups) : groups_(std::move(groups)) {}
+    ~Commit() { dropAll(); }
+
+    std::vector<std::exception_ptr> run();
+
+private:
+    void inspect(Replacement &r);
+    Descriptor createNamed(Replacement &r, fs::path Replacement::*name);
+    void makeTemporary(Replacement &r);
+    void keepByCopy(Replacement &r);
+    void replace(Replacement &r);
+    void putBack(std::size_t from);
+    bool drop(Replacement &r) noexcept;
+    void dropAll() noexcept;
+    void removeJournal() noexcept;
+    [[noreturn]] void refuse(const fs::path &file, const std::string &why);
+    void planNames(Replacement &r);
+    int flushFolders(bool replacedOnly);
+    template <class Step> void eachGroup(Step step);
+
+    std::vector<GroupState> groups_;
+    fs::path journal_;  // written, and not yet removed
+    std::vector<JournalEntry> entries_;
+    std::vector<Replacement *> replaced_;  // in the order replaced
+    bool keepJournal_ = false;  // it names what a put-back left: it stays
+};
+
+void Commit::inspect(Replacement &r)
+{
+    const FileBytes &f = *r.in;
+    if (f.bytes.size() > kMaxFileSize)
+        throw FileTooLargeError(f.file, "", 0);
+    r.target = absolutePath(finalTarget(f.file));
+    if (::lstat(r.target.c_str(), &r.old) != 0) {
+        if (errno != ENOENT)
+            cannotWrite(f.file, errnoText(errno));
+        r.changes = true;
+        return;
+    }
+    if (S_ISDIR(r.old.st_mode))
+        cannotWrite(f.file, "it is a folder");
+    if (!S_ISREG(r.old.st_mode))
+        cannotWrite(f.file, "it is not a regular file");
+    r.existed = true;
+    // Most saves write what is there already: the disk is left alone.
+    r.changes = !holdsExactly(r.target, r.old, f.bytes);
+}
+
+void Commit::planNames(Replacement &r)
+{
+    const fs::path folder = folderOf(r.target);
+    r.temp = folder / temporaryName(r.target.filename().native(), randomName());
+    if (r.existed)
+        r.copy = folder / temporaryName(r.target.filename().native(), randomName());
+}
+
+Descriptor Commit::createNamed(Replacement &r, fs::path Replacement::*name)
+{
+    for (int attempt = 0;; ++attempt) {
+        int err = 0;
+        Descriptor fd(createLocked(r.*name, err));
+        if (fd.get() >= 0)
+            return fd;
+        // A name taken, or a file a cleanup took at once: another name,
+        // which the journal knows before the file is made.
+        if ((err != EEXIST && err != EBUSY) || attempt == 15)
+            cannotWrite(r.in->file, errnoText(err));
+        r.*name = folderOf(r.target) / temporaryName(r.target.filename().native(), randomName());
+        entries_.clear();
+        eachGroup([this](Replacement &x) {
+            entries_.push_back({x.target, x.temp, x.copy, x.existed, x.in->bytes.size(), hashBytes(x.in->bytes)});
+        });
+        if (const int jerr = writeJournal(journal_, entries_, true))
+            cannotWrite(r.in->file, "the save's journal could not be written: " + errnoText(jerr));
+    }
+}
+
+void Commit::makeTemporary(Replacement &r)
+{
+    r.tempFd = createNamed(r, &Replacement::temp);
+    r.written = true;  // made: it goes again if the save does not happen
+    if (r.existed)
+        (void)::fchmod(r.tempFd.get(), r.old.st_mode & 07777);  // best effort
+    int err = writeAll(r.tempFd.get(), r.in->bytes, r.temp);
+    // The data must be on disk before the name points at it, or a power cut
+    // can leave a file of the right size full of zero bytes.
+    if (err == 0)
+        err = flushFile(r.tempFd.get(), r.temp);
+    if (err != 0)
+        cannotWrite(r.in->file, errnoText(err));
+}
+
+// Keeps a copy of the old file on disk under the copy's name, where the
+// file system cannot swap it with its temporary. (Not a second link to it:
+// in a shared folder with the sticky bit, a link to another user's file
+// could not be removed again.)
+void Commit::keepByCopy(Replacement &r)
+{
+    struct stat info {};
+    std::string why;
+    Descriptor source(openRegular(r.target, info, why));
+    int err = 0;
+    if (source.get() >= 0) {
+        r.copyFd = createNamed(r, &Replacement::copy);
+        r.copied = true;
+        (void)::fchmod(r.copyFd.get(), info.st_mode & 07777);
+        err = copyBytes(source.get(), r.copyFd.get(), r.copy);
+        if (err == 0)
+            err = flushFile(r.copyFd.get(), r.copy);
+        if (err != 0)
+            why = errnoText(err);
+    }
+    if (source.get() < 0 || err != 0)
+        cannotWrite(r.in->file, "the file it would replace could not be kept until the save is complete: " + why);
+}
+
+void Commit::replace(Replacement &r)
+{
+    if (r.existed && !r.copied && swapsAllowed()) {
+        // Locked before it is swapped out, the old file is never taken for a
+        // stale temporary while it is kept.
+        r.oldFd = Descriptor(openLocked(r.target));
+        int err = faultAt(Step::Replace, r.target);
+        if (err == 0 &&
+            ::renameat2(AT_FDCWD, r.temp.c_str(), AT_FDCWD, r.target.c_str(), RENAME_EXCHANGE) != 0)
+            err = errno;
+        if (err == 0) {
+            r.swapped = r.replaced = true;
+            r.tempFd.reset();
+            return;
+        }
+        r.oldFd.reset();
+        if (err != EINVAL && err != ENOSYS && err != EXDEV && err != EOPNOTSUPP)
+            cannotWrite(r.in->file, errnoText(err));
+        // A file system (or kernel) that cannot swap: the old file is kept
+        // by a copy, on disk before the target changes.
+        keepByCopy(r);
+        if (const int ferr = flushFolder(folderOf(r.copy)))
+            cannotWrite(r.in->file, "the folder could not be flushed to disk: " + errnoText(ferr));
+    }
+    int err = faultAt(Step::Replace, r.target);
+    if (err == 0 && ::rename(r.temp.c_str(), r.target.c_str()) != 0)
+        err = errno;
+    if (err != 0)
+        cannotWrite(r.in->file, errnoText(err));
+    // The lock goes with the descriptor, after the rename. The flush before
+    // it has reported any write error: closing has nothing left to tell.
+    r.tempFd.reset();
+    r.replaced = true;
+}
+
+// Puts back the files replaced from the `from`th on, the last first. A file
+// that cannot be put back stays as it is, and so does where its old bytes
+// are: the journal, which names both, stays for the next save or start.
+void Commit::putBack(std::size_t from)
+{
+    std::optional<PutBackError> failed;
+    std::vector<fs::path> folders;
+    while (replaced_.size() > from) {
+        Replacement &r = *replaced_.back();
+        replaced_.pop_back();
+        const fs::path &kept = r.existed ? r.kept() : fs::path();
+        int err = faultAt(Step::PutBack, r.target);
+        if (err == 0 && (kept.empty() ? ::unlink(r.target.c_str()) : ::rename(kept.c_str(), r.target.c_str())) != 0)
+            err = errno;
+        if (err != 0) {
+            keepJournal_ = true;
+            if (!failed)
+                failed.emplace(r.in->file, kept, errnoText(err));
+            continue;
+        }
+        // Renamed back (or removed): nothing lies at the temporary's name or
+        // the copy's now.
+        r.replaced = r.swapped = r.written = r.copied = false;
+        r.oldFd.reset();
+        if (std::find(folders.begin(), folders.end(), folderOf(r.target)) == folders.end())
+            folders.push_back(folderOf(r.target));
+    }
+    // Put back, but maybe not yet on disk: the journal stays, so that the
+    // next save or start makes sure.
+    for (const fs::path &folder : folders)
+        if (flushFolder(folder) != 0)
+            keepJournal_ = true;
+    if (failed)
+        throw *failed;
+}
+
+// Removes what a file not replaced left: its temporary and its copy. Each
+// is unlinked under its lock, so no remover is at it. False when one stays.
+bool Commit::drop(Replacement &r) noexcept
+{
+    bool gone = true;
+    const auto remove = [&gone](bool &made, const fs::path &path) {
+        if (made && (faultAt(Step::Remove, path) != 0 || ::unlink(path.c_str()) != 0))
+            gone = false;
+        made = false;
+    };
+    if (!r.replaced) {
+        remove(r.written, r.temp);
+        remove(r.copied, r.copy);
+    }
+    r.tempFd.reset();
+    r.copyFd.reset();
+    r.oldFd.reset();
+    return gone;
+}
+
+void Commit::dropAll() noexcept
+{
+    bool allGone = true;
+    for (GroupState &g : groups_)
+        for (Replacement &r : g.files)
+            allGone = drop(r) && allGone;
+    // What stays is the journal's to remove at the next start; after a
+    // put-back that failed, the journal stays with what it left.
+    if (allGone)
+        removeJournal();
+    journal_.clear();
+}
+
+void Commit::removeJournal() noexcept
+{
+    if (journal_.empty() || keepJournal_)
+        return;
+    if (faultAt(Step::Remove, journal_) == 0)
+        ::unlink(journal_.c_str());
+    journal_.clear();
+}
+
+void Commit::refuse(const fs::path &file, const std::string &why)
+{
+    putBack(0);
+    dropAll();
+    cannotWrite(file, why);
+}
+
+template <class Step> void Commit::eachGroup(Step step)
+{
+    for (GroupState &g : groups_)
+        if (!g.failure)
+            for (Replacement &r : g.files)
+                if (r.changes)
+                    step(r);
+}
+
+// Flushes each folder the save's files lie in once: 0 or the errno.
+int Commit::flushFolders(bool replacedOnly)
+{
+    std::vector<fs::path> folders;
+    eachGroup([&](Replacement &r) {
+        if (replacedOnly && !r.replaced)
+            return;
+        const fs::path folder = folderOf(r.target);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    });
+    for (const fs::path &folder : folders)
+        if (const int err = flushFolder(folder))
+            return err;
+    return 0;
+}
+
+std::vector<std::exception_ptr> Commit::run()
+{
+    const FileBytes *first = nullptr;
+    for (const GroupState &g : groups_)
+        for (const Replacement &r : g.files)
+            if (!first)
+                first = r.in;
+    if (!first)
+        return std::vector<std::exception_ptr>(groups_.size());
+    // A save an earlier one left unfinished in the folder (its put-back
+    // failed) is undone first, before this one looks at any file.
+    const fs::path folder = absolutePath(folderOf(first->file));
+    if (struct stat info {}; ::lstat((folder / kJournalName).c_str(), &info) == 0)
+        recoverUnfinishedSave(folder);
+
+    // Every file is looked at before any is written. A group that may
+    // fail is left out alone; anything else refuses the whole save.
+    for (GroupState &g : groups_) {
+        try {
+            for (Replacement &r : g.files) {
+                inspect(r);
+                if (r.changes && r.existed)
+                    refuseIfDamagedWithoutCopy(r.in->file, r.target, r.old);
+                if (r.changes && r.existed)
+                    if (const std::optional<std::string> why = whyNotWritable(r.target, r.old))
+                        cannotWrite(r.in->file, *why);
+            }
+        } catch (const DamagedFileError &) {
+            throw;
+        } catch (const FileTooLargeError &) {
+            throw;
+        } catch (const FileError &) {
+            if (!g.mayFail)
+                throw;
+            g.failure = std::current_exception();
+        }
+    }
+    std::size_t changing = 0;
+    eachGroup([&](Replacement &) { ++changing; });
+    std::vector<std::exception_ptr> failures;
+    const auto failuresSoFar = [this, &failures] {
+        failures.clear();
+        for (const GroupState &g : groups_)
+            failures.push_back(g.failure);
+        return failures;
+    };
+    if (changing == 0)
+        return failuresSoFar();
+
+    journal_ = folder / kJournalName;
+
+    // The journal, before anything else is made.
+    eachGroup([this](Replacement &r) {
+        planNames(r);
+        entries_.push_back({r.target, r.temp, r.copy, r.existed, r.in->bytes.size(), hashBytes(r.in->bytes)});
+    });
+    if (const int err = writeJournal(journal_, entries_)) {
+        journal_.clear();
+        cannotWrite(first->file, "the save's journal could not be written: " + errnoText(err));
+    }
+
+    // Every temporary written and on disk before any target changes; where
+    // the old files cannot be swapped, their copies too.
+    for (GroupState &g : groups_) {
+        if (g.failure)
+            continue;
+        try {
+            for (Replacement &r : g.files)
+                if (r.changes) {
+                    makeTemporary(r);
+                    if (r.existed && !swapsAllowed())
+                        keepByCopy(r);
+                }
+        } catch (const FileError &) {
+            for (Replacement &r : g.files)
+                drop(r);
+            if (!g.mayFail) {
+                dropAll();
+                throw;
+            }
+            g.failure = std::current_exception();
+        }
+    }
+    if (const int err = flushFolders(false)) {
+        dropAll();
+        cannotWrite(first->file, "the folder could not be flushed to disk: " + errnoText(err));
+    }
+
+    // Then the targets, in order.
+    for (GroupState &g : groups_) {
+        if (g.failure)
+            continue;
+        const std::size_t mark = replaced_.size();
+        try {
+            for (Replacement &r : g.files)
+                if (r.changes) {
+                    replace(r);
+                    replaced_.push_back(&r);
+                }
+        } catch (const FileError &) {
+            if (!g.mayFail) {
+                putBack(0);
+                dropAll();
+                throw;
+            }
+            putBack(mark);
+            for (Replacement &r : g.files)
+                drop(r);
+            g.failure = std::current_exception();
+        }
+    }
+    if (replaced_.empty()) {
+        dropAll();
+        return failuresSoFar();
+    }
+
+    // The renames on disk, then the journal marked done: from here the save
+    // stands, also after a crash.
+    if (const int err = flushFolders(true))
+        refuse(replaced_.front()->in->file, "the folder could not be flushed to disk: " + errnoText(err));
+    const fs::path done = folder / kDoneJournalName;
+    int err = faultAt(Step::MarkDone, journal_);
+    if (err == 0 && ::rename(journal_.c_str(), done.c_str()) != 0)
+        err = errno;
+    if (err != 0)
+        refuse(replaced_.front()->in->file, "the save's journal could not be completed: " + errnoText(err));
+    if ((err = flushFolder(folder)) != 0) {
+        // Whether the mark reached the disk is unknown: with the journal
+        // pending again and the files put back, they are as they were
+        // either way. (Should even the mark not go back, the save stands,
+        // marked done, as a start would find it.)
+        if (::rename(done.c_str(), journal_.c_str()) == 0)
+            refuse(replaced_.front()->in->file, "the folder could not be flushed to disk: " + errnoText(err));
+    }
+    journal_ = done;
+
+    // What was kept aside goes; the journal last, so a crash before leaves
+    // the rest named for the next start.
+    bool allGone = true;
+    eachGroup([&allGone](Replacement &r) {
+        if (r.replaced && r.existed &&
+            (faultAt(Step::Remove, r.kept()) != 0 || ::unlink(r.kept().c_str()) != 0))
+            allGone = false;
+        r.oldFd.reset();
+        r.copyFd.reset();
+        r.written = r.copied = false;
+    });
+    if (allGone)
+        removeJournal();
+    journal_.clear();
+    return failuresSoFar();
+}
+
+}  // namespace
+
+SaveBatch::SaveBatch() : uncaught_(std::uncaught_exceptions())
+{
+    if (batchBeingMade())
+        throw std::logic_error("a save is made while another is being made: it would be written on its own");
+    batchBeingMade() = this;
+}
+
+SaveBatch::~SaveBatch()
+{
+    // Files silently dropped are a save that never happened.
+    assert(ended_ || std::uncaught_exceptions() > uncaught_);
+    if (batchBeingMade() == this)
+        batchBeingMade() = nullptr;
+}
+
+void SaveBatch::add(std::vector<FileBytes> files, Written written, Failed failed)
+{
+    if (ended_)
+        throw std::logic_error("a file is added to a save that has ended: it would never be written");
+    for (const FileBytes &f : files) {
+        const std::string name = f.file.filename().native();
+        if (name.size() > kFileNameMax)
+            throw FileAccessError(f.file, "cannot be written: the file name is longer than " +
+                                              std::to_string(kFileNameMax) + " bytes");
+        if (name.empty())
+            throw FileAccessError(f.file, "cannot be written: it is a folder");
+    }
+    // Written twice, a file would hold what was written last.
+    for (const FileBytes &added : files)
+        for (Group &g : groups_)
+            std::erase_if(g.files, [&](const FileBytes &f) { return f.file == added.file; });
+    groups_.push_back({std::move(files), std::move(written), std::move(failed)});
+}
+
+void SaveBatch::add(FileBytes file, Written written, Failed failed)
+{
+    std::vector<FileBytes> files;
+    files.push_back(std::move(file));
+    add(std::move(files), std::move(written), std::move(failed));
+}
+
+void SaveBatch::discard()
+{
+    if (ended_)
+        throw std::logic_error("a save that has ended is discarded");
+    ended_ = true;
+    if (batchBeingMade() == this)
+        batchBeingMade() = nullptr;
+    groups_.clear();
+}
+
+void SaveBatch::commit()
+{
+    if (ended_)
+        throw std::logic_error("a save that has ended is committed again");
+    ended_ = true;
+    if (batchBeingMade() == this)
+        batchBeingMade() = nullptr;
+    std::vector<GroupState> states;
+    for (const Group &g : groups_) {
+        GroupState &s = states.emplace_back();
+        s.mayFail = static_cast<bool>(g.failed);
+        for (const FileBytes &f : g.files)
+            s.files.emplace_back().in = &f;
+    }
+    const std::vector<std::exception_ptr> failures = Commit(std::move(states)).run();
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+        if (!failures[i] && groups_[i].written)
+            groups_[i].written();
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        if (!failures[i])
+            continue;
+        try {
+            std::rethrow_exception(failures[i]);
+        } catch (const FileError &e) {
+            groups_[i].failed(e);
+        }
+    }
+}
+
+}  // namespace legacy

@@ -1,0 +1,124 @@
+// What the file format (seqfile.h) and the way files reach the disk
+// (durable.h) share: what goes wrong with a file, the limits both keep to,
+// and a file's bytes as a writer hands them to a save.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace legacy {
+
+// Any failure of a file; the message names the file.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::filesystem::path &file, const std::string &what);
+    // The file as it was named, and as it lay when the error arose (the
+    // current folder may have changed before it is reported).
+    const std::filesystem::path &file() const { return file_; }
+    const std::filesystem::path &absoluteFile() const { return absolute_; }
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path absolute_;
+};
+
+// The file cannot be opened, created, written or replaced; also a file that
+// is not a regular file (a folder, a FIFO, a device), and a write-protected
+// target.
+class FileAccessError : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// The file ends before all items are read, an item has the wrong kind, or a
+// line holds more or fewer items than its kind of file has; also a file
+// larger than any of the program's files can be (kMaxFileSize).
+class FileFormatError : public FileError {
+public:
+    using FileError::FileError;
+    // `line`: the line of the file where the damage lies (from 1).
+    FileFormatError(const std::filesystem::path &file, const std::string &what, std::size_t line);
+    // The line where the damage lies, or 0 when it is not one line's.
+    std::size_t line() const { return line_; }
+
+private:
+    std::size_t line_ = 0;
+};
+
+// A save refused because the file would be larger than the readers take
+// (kMaxFileSize): nothing is written. item() is the label its writer gave
+// the longest text item ("" when it gave none), itemLength() that item's
+// length in bytes, so that a message can name what made the file too large.
+class FileTooLargeError : public FileAccessError {
+public:
+    FileTooLargeError(const std::filesystem::path &file, std::string item, std::size_t itemLength);
+    const std::string &item() const { return item_; }
+    std::size_t itemLength() const { return itemLength_; }
+
+private:
+    std::string item_;
+    std::size_t itemLength_;
+};
+
+// Why keepDamagedCopy could keep no copy: what() names the file, why() is
+// the reason alone ("No space left on device").
+class NoCopyError : public FileAccessError {
+public:
+    NoCopyError(const std::filesystem::path &file, std::string why);
+    const std::string &why() const { return why_; }
+
+private:
+    std::string why_;
+};
+
+// A save refused because it would replace a file that was found damaged
+// and whose bytes could not be kept in a copy (keepDamagedCopy failed):
+// those bytes would be lost. why() says why no copy could be kept. Nothing
+// of the save is written.
+class DamagedFileError : public FileAccessError {
+public:
+    DamagedFileError(const std::filesystem::path &file, std::string why);
+    const std::string &why() const { return why_; }
+
+private:
+    std::string why_;
+};
+
+// A save refused after it had replaced some of its files, whose old files
+// could then not all be put back (the disk failed again, or turned
+// read-only). The save is not on disk as a whole: file() and what() name a
+// file that still holds the new bytes, and kept() where its old bytes are.
+// Nothing removes them: the next save in the folder, or the next start in
+// it, puts them back first (see recoverUnfinishedSave).
+class PutBackError : public FileAccessError {
+public:
+    PutBackError(const std::filesystem::path &file, std::filesystem::path kept, const std::string &why);
+    const std::filesystem::path &kept() const { return kept_; }
+
+private:
+    std::filesystem::path kept_;
+};
+
+// The longest file name, in bytes of one path component, that the file
+// systems hold (NAME_MAX on Linux).
+inline constexpr std::size_t kFileNameMax = 255;
+
+// True when the name, taken as one path component, has 1 to kFileNameMax
+// bytes. A profile name is usable only when its longest file name fits.
+bool fileNameFits(std::string_view name);
+
+// No file of this program comes near this size; a larger one is damaged
+// (or is something else), and is refused before it is read.
+inline constexpr std::uintmax_t kMaxFileSize = 1 << 20;  // 1 MiB
+
+// A file as a save will write it: where, and the bytes it will hold.
+struct FileBytes {
+    std::filesystem::path file;
+    std::string bytes;
+};
+
+}  // namespace legacy
