@@ -26,6 +26,7 @@
 #include "core/numbers.h"
 #include "core/paycalc.h"
 #include "core/profile_files.h"
+#include "legacy/durable.h"
 #include "legacy/numerics.h"
 #include "legacy/seqfile.h"
 #include "printing/heading_file.h"
@@ -247,6 +248,14 @@ std::string slurp(const fs::path &file)
     return s.str();
 }
 
+// Writes the file as the program's saves do.
+void saveAlone(legacy::FileBytes file)
+{
+    legacy::SaveBatch batch;
+    batch.add(std::move(file));
+    batch.commit();
+}
+
 bool finite(const payrecords::YearLedger &ledger)
 {
     for (const payrecords::YearRow &r : ledger.rows)
@@ -290,7 +299,7 @@ std::optional<std::string> yearRoundTrip(const fs::path &from, const fs::path &t
         return std::nullopt;
     check(loaded.read);
     check(finite(ledger));
-    if (!UpdateAndAdd(ledger, screen, frequency) || !SaveAnnual(ledger, screen, to, weeklyPay))
+    if (!UpdateAndAdd(ledger, screen, frequency) || !SaveAnnual(ledger, screen, to, weeklyPay, saveAlone))
         return std::nullopt;
     check(finite(ledger));
     return slurp(to);
@@ -309,7 +318,7 @@ std::optional<std::string> leaveRoundTrip(const fs::path &from, const fs::path &
         return std::nullopt;
     }
     check(finite(fields));
-    SaveVac(fields, texts, to);
+    saveAlone(SaveVac(fields, texts, to));
     check(finite(fields));
     return slurp(to);
 }
@@ -323,7 +332,7 @@ std::optional<std::string> headingRoundTrip(const fs::path &from, const fs::path
     } catch (const legacy::FileFormatError &) {
         return std::nullopt;
     }
-    printing::writeHeaderFile(to, heading);
+    saveAlone(printing::headerFileBytes(to, heading));
     return slurp(to);
 }
 

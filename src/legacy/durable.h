@@ -138,7 +138,7 @@ private:
     };
     std::vector<Group> groups_;
     bool ended_ = false;  // committed (or tried) or discarded
-    int uncaught_;        // exceptions on their way out at its making
+    [[maybe_unused]] int uncaught_;  // exceptions on their way out at its making
 };
 
 // ---------------------------------------------------------------- a new start
