@@ -346,6 +346,12 @@ void DatePicker::mousePressEvent(QMouseEvent *event)
     QDateEdit::mousePressEvent(event);
 }
 
+void DatePicker::hideEvent(QHideEvent *event)
+{
+    endEntry();
+    QDateEdit::hideEvent(event);
+}
+
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {

@@ -16,8 +16,8 @@
 // range (a day beyond the month's last is its last); otherwise the editor
 // shows what was typed and the picker keeps the last date it took, which is
 // what Enter, OK and leaving the field show again. A click, a move of the
-// cursor, any other key or a change of the date by other means (the
-// calendar, the arrow keys) starts a new entry.
+// cursor, any other key, a change of the date by other means (the
+// calendar, the arrow keys) or the picker's hiding starts a new entry.
 #pragma once
 
 #include <QDate>
@@ -50,6 +50,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // The window that holds the picker may be shown again without the picker
+    // losing the focus.
+    void hideEvent(QHideEvent *event) override;
     // Keys and clicks that reach the line edit itself, not through the
     // picker, are taken the same way.
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -143,8 +143,9 @@ TEST_F(DatePickerTyping, ShiftBeforeASeparatorKeepsTheEntry)
 }
 
 // A click begins a new entry where it puts the cursor, on the date typed
-// so far.
-TEST_F(DatePickerTyping, AClickBeginsANewEntry)
+// so far; so does the window's showing again, even before the focus comes
+// back to the picker.
+TEST_F(DatePickerTyping, AClickOrAHidingBeginsANewEntry)
 {
     picker->setDisplayFormat(QStringLiteral("M/d/yy"));
     wdtest::putCursor(*picker, Cursor::Start);
@@ -153,6 +154,13 @@ TEST_F(DatePickerTyping, AClickBeginsANewEntry)
     wdtest::putCursor(*picker, Cursor::Start);
     QTest::keyClick(picker, '6');
     EXPECT_EQ(picker->date(), QDate(2005, 6, 1));
+
+    wdtest::putCursor(*picker, Cursor::Start);
+    QTest::keyClick(picker, '1');
+    window->hide();
+    window->show();
+    QTest::keyClick(picker, '2');
+    EXPECT_EQ(picker->date(), QDate(2005, 2, 1)) << "not the month 12 of one entry";
 }
 
 }  // namespace
