@@ -13,6 +13,12 @@
 // A page meant for one sheet of paper (the check on its pre-printed sheet)
 // says so: the printer keeps it on that sheet, drawing its lines closer
 // together when they would not fit.
+//
+// A rule (a run of hyphens under a heading) runs from its column to the
+// right edge of the printable area, at most as long as its text: the
+// printer keeps the characters that end within the area. The pages were
+// written for printers that cut their rules at the edge of the paper, so
+// their rules are longer than the paper is wide.
 #pragma once
 
 #include <limits>
@@ -28,11 +34,11 @@ namespace legacy {
 inline constexpr int kNoTab = std::numeric_limits<int>::min();
 
 struct PageItem {
-    enum class Kind { FontName, FontSize, Text, EndLine };
+    enum class Kind { FontName, FontSize, Text, Rule, EndLine };
     Kind kind = Kind::Text;
-    std::string text;     // Text: the item; FontName: the font's name
+    std::string text;     // Text, Rule: the item; FontName: the font's name
     double size = 0;      // FontSize: points
-    int column = kNoTab;  // Text: the tab column to move to first
+    int column = kNoTab;  // Text, Rule: the tab column to move to first
     bool operator==(const PageItem &) const = default;
 };
 
@@ -50,6 +56,12 @@ public:
     void print(std::string text, int column = kNoTab)
     {
         items_.push_back({PageItem::Kind::Text, std::move(text), 0, column});
+    }
+    // A rule, placed as an item is, cut at the right edge of the printable
+    // area.
+    void printRule(std::string text, int column = kNoTab)
+    {
+        items_.push_back({PageItem::Kind::Rule, std::move(text), 0, column});
     }
     // An item, then the end of its line.
     void printLine(std::string text = {}, int column = kNoTab)

@@ -1,12 +1,30 @@
 // The date picker control: a date edit with a calendar popup, shown and
-// read as "MM/dd/yy" with two-digit years in 2000-2099. (The editor reads a
-// typed two-digit year in the century of its current date, which a range
-// within 2000-2099 keeps there; parse() always gives 20xx.)
+// read as "MM/dd/yy" with two-digit years in 2000-2099.
+//
+// A date is typed as in a desktop date field, into a display format of
+// numeric month, day and year sections ("M/d/yy", "MM/dd/yy" and the like):
+// the digits typed fill the section the cursor or the selection is in, the
+// first digit replacing what it held, and move on to the next section when
+// it is full (two digits, four for "yyyy", or one that no second digit
+// could follow: a month of 2 to 9, a day of 4 to 9); a separator typed
+// moves on too, and is taken as already typed right after a section that
+// moved on by itself, so "01/14/05", "1/14/05" and "011405" give the same
+// date. A date typed beyond the last section was typed whole from where the
+// cursor was, so it is read again from the first section: a whole date goes
+// in wherever the click put the cursor. Two-digit years are 2000-2099.
+// The picker takes what has been typed whenever it is a date within the
+// range (a day beyond the month's last is its last); otherwise the editor
+// shows what was typed and the picker keeps the last date it took, which is
+// what Enter, OK and leaving the field show again. A click, a move of the
+// cursor, any other key, a change of the date by other means (the
+// calendar, the arrow keys) or the picker's hiding starts a new entry.
 #pragma once
 
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
+
+class QKeyEvent;
 
 namespace platform {
 
@@ -27,6 +45,31 @@ public:
     // two for the year; surrounding blanks allowed) as a date in 2000-2099;
     // invalid when the text is no such date.
     static QDate parse(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    // The window that holds the picker may be shown again without the picker
+    // losing the focus.
+    void hideEvent(QHideEvent *event) override;
+    // Keys and clicks that reach the line edit itself, not through the
+    // picker, are taken the same way.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Takes a digit or a separator into the entry; false for any other key,
+    // which ends the entry (but Shift and the like, alone) and is left to
+    // the date edit.
+    bool takeKey(const QKeyEvent *event);
+    bool typeKey(const QKeyEvent *event);
+    void endEntry();
+
+    bool entering_ = false;  // an entry is under way
+    bool showing_ = false;   // the picker is changing its own text and date
+    QString keys_;           // the entry's keys since it (last) began
+    int firstSection_ = 0;   // the section it began in
+    QDate base_;             // the date it began on
 };
 
 }  // namespace platform

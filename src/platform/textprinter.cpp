@@ -16,10 +16,26 @@ namespace platform {
 
 namespace {
 
-// The page on pages of the given height, lines at the fonts' own spacing.
-TextLayout layOut(const legacy::TextPage &page, const TextMetrics &metrics, double pageHeight)
+// The longest start of a rule's text that ends within `room`: the text's
+// advance grows with its length.
+std::string fitted(const TextMetrics &metrics, const PageFont &font, const std::string &text, double room)
+{
+    std::size_t fits = 0, over = text.size() + 1;
+    while (over - fits > 1) {
+        const std::size_t mid = fits + (over - fits) / 2;
+        if (metrics.advance(font, text.substr(0, mid)) <= room)
+            fits = mid;
+        else
+            over = mid;
+    }
+    return text.substr(0, fits);
+}
+
+// The page on pages of the given size, lines at the fonts' own spacing.
+TextLayout layOut(const legacy::TextPage &page, const TextMetrics &metrics, double pageWidth, double pageHeight)
 {
     TextLayout out;
+    out.pageWidth = std::isfinite(pageWidth) ? pageWidth : 0;
     out.pageHeight = pageHeight;
     PageFont font;
     double x = 0;
@@ -62,7 +78,8 @@ TextLayout layOut(const legacy::TextPage &page, const TextMetrics &metrics, doub
                 font.points = item.size;
             break;
         case legacy::PageItem::Kind::EndLine: endLine(); break;
-        case legacy::PageItem::Kind::Text: {
+        case legacy::PageItem::Kind::Text:
+        case legacy::PageItem::Kind::Rule: {
             const double columnWidth = metrics.columnWidth(font);
             if (item.column != legacy::kNoTab) {
                 const double target = (std::max(item.column, 1) - 1) * columnWidth;
@@ -80,10 +97,12 @@ TextLayout layOut(const legacy::TextPage &page, const TextMetrics &metrics, doub
             placed.x = x;
             placed.y = y;
             placed.column = columnWidth > 0 ? 1 + x / columnWidth : 1;
-            placed.width = metrics.advance(font, item.text);
+            placed.text = item.kind == legacy::PageItem::Kind::Rule && std::isfinite(pageWidth)
+                              ? fitted(metrics, font, item.text, pageWidth - x)
+                              : item.text;
+            placed.width = metrics.advance(font, placed.text);
             placed.height = metrics.lineHeight(font);
             placed.font = font;
-            placed.text = item.text;
             x += placed.width;
             out.pages = std::max(out.pages, sheet + 1);
             out.texts.push_back(std::move(placed));
@@ -96,14 +115,14 @@ TextLayout layOut(const legacy::TextPage &page, const TextMetrics &metrics, doub
 
 }  // namespace
 
-TextLayout layoutTextPage(const legacy::TextPage &page, const TextMetrics &metrics, double pageHeight)
+TextLayout layoutTextPage(const legacy::TextPage &page, const TextMetrics &metrics, double pageHeight, double pageWidth)
 {
     if (!page.oneSheet())
-        return layOut(page, metrics, pageHeight);
+        return layOut(page, metrics, pageWidth, pageHeight);
     // All on one page first, then drawn closer together: the scale that
     // keeps every text's line within the page. Empty lines after the last
     // text print nothing and need no room.
-    TextLayout out = layOut(page, metrics, std::numeric_limits<double>::infinity());
+    TextLayout out = layOut(page, metrics, pageWidth, std::numeric_limits<double>::infinity());
     out.pageHeight = pageHeight;
     double scale = 1;
     for (const PlacedText &t : out.texts)
@@ -251,8 +270,7 @@ PrintOutcome printTextPage(const legacy::TextPage &page, QPrinter &printer)
     const PrinterMetrics metrics(&printer);
     // The painter's origin is the top left of the printable area, whose
     // size the printer's device metrics give.
-    out.layout = layoutTextPage(page, metrics, printer.height());
-    out.layout.pageWidth = printer.width();
+    out.layout = layoutTextPage(page, metrics, printer.height(), printer.width());
 
     int current = 0;
     bool fontSet = false;

@@ -19,13 +19,14 @@
 // area the printer can reach (the corner of the paper for a PDF file).
 //
 // Until the page names a font, the text is set in "Arial" at 10 points.
-// Text beyond the right edge of the page is not wrapped (the printer clips
-// it).
+// A rule is cut where it would pass the right edge of the printable area;
+// other text beyond it is not wrapped (the printer clips it).
 #pragma once
 
 #include <QString>
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,8 @@ struct PlacedText {
 struct TextLayout {
     std::vector<PlacedText> texts;  // in the order of the page's items
     int pages = 1;                  // pages that are printed (the first always is)
-    // The printable area the page was laid out on. The width is known
-    // only when printed; a layout alone has 0.
+    // The printable area the page was laid out on; a width of 0 for a
+    // layout made without one.
     double pageWidth = 0;
     double pageHeight = 0;
 };
@@ -88,9 +89,11 @@ struct TextLayout {
 // page.
 double averageCharacterWidth(const QFontMetricsF &metrics);
 
-// Lays the page out on pages of the given printable height; a page meant
-// for one sheet is laid out on one.
-TextLayout layoutTextPage(const legacy::TextPage &page, const TextMetrics &metrics, double pageHeight);
+// Lays the page out on pages of the given printable height and width; a
+// page meant for one sheet is laid out on one. Without a width, rules are
+// laid out whole.
+TextLayout layoutTextPage(const legacy::TextPage &page, const TextMetrics &metrics, double pageHeight,
+                          double pageWidth = std::numeric_limits<double>::infinity());
 
 // The outcome of a print: ok, or the reason it failed, worded for a message
 // box. On success `layout` holds where each text was printed, in the

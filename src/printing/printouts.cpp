@@ -126,7 +126,8 @@ legacy::TextPage payStub(const PeriodSources &s, const PrintoutValues &v, const 
     page.printLine(head.heading[3], 85);
 
     page.fontSize(10);
-    page.printLine(std::string(203, '-'));
+    page.printRule(std::string(203, '-'));
+    page.endLine();
     page.print("Employee:");
     page.print(head.CurrentUser, 20);
     page.printLine(head.txtUserSSnum, 50);
@@ -147,7 +148,8 @@ legacy::TextPage payStub(const PeriodSources &s, const PrintoutValues &v, const 
     page.print("Rate", 30);
     page.print("Hours", 50);
     page.print("Earnings", 65);
-    page.printLine(std::string(198, '-'), 5);
+    page.printRule(std::string(198, '-'), 5);
+    page.endLine();
     const auto earnings = earningsRows(s, v);
     for (std::size_t k = 0; k < earnings.size(); ++k) {
         const EarningsRow &row = earnings[k];
@@ -167,7 +169,8 @@ legacy::TextPage payStub(const PeriodSources &s, const PrintoutValues &v, const 
     page.print("Taxes / Deductions", 65);
     page.print("Current", 100);
     page.print("YTD", 115);
-    page.printLine(std::string(198, '-'), 5);
+    page.printRule(std::string(198, '-'), 5);
+    page.endLine();
     for (const TaxRow &row : taxRows(s)) {
         page.print(row.name, 65);
         page.print(row.current, 100);
@@ -180,7 +183,8 @@ legacy::TextPage payStub(const PeriodSources &s, const PrintoutValues &v, const 
     page.print("Deductions", 65);
     page.print("Net Pay", 85);
     page.print("Period Ending", 100);
-    page.printLine(std::string(198, '-'), 5);
+    page.printRule(std::string(198, '-'), 5);
+    page.endLine();
     page.endLine();
     // The year row and the last rule each start a new line by their column.
     const Summary sum = summary(s, v);
@@ -192,7 +196,7 @@ legacy::TextPage payStub(const PeriodSources &s, const PrintoutValues &v, const 
     for (std::size_t k = 0; k < 4; ++k)
         page.print(sum.year[k], kSummaryColumns[k]);
     page.print(s.txtWeek, 100);
-    page.print(std::string(198, '-'), 5);
+    page.printRule(std::string(198, '-'), 5);
     return page;
 }
 
@@ -242,7 +246,8 @@ legacy::TextPage checkPage(const PeriodSources &s, const PrintoutValues &v, cons
         page.print("Taxes/Deduct", T);
         page.print("Current", C);
         page.print("YTD", Y);
-        page.printLine(std::string(198, '-'), D);
+        page.printRule(std::string(198, '-'), D);
+        page.endLine();
 
         // Tips come last of the earnings here.
         constexpr std::array<std::size_t, 8> kOrder{0, 1, 2, 3, 5, 6, 7, kTipsRow};

@@ -61,7 +61,8 @@ legacy::TextPage yearReport(const YearLedger &ledger, const YearReportInput &in)
             page.print(reportAmount(amounts[k]), kColumns[k + 1]);
     }
 
-    page.printLine(std::string(291, '-'), 5);
+    page.printRule(std::string(291, '-'), 5);
+    page.endLine();
 
     const YearTotals &t = ledger.totals;
     const std::array<std::string, 15> totals{total(t.TotFed),  total(t.TotSS),   total(t.TotMedi),  total(t.TotState),

@@ -16,6 +16,7 @@
 #include "core/windows/about.h"
 #include "core/windows/datemain.h"
 #include "core/windows/saveuser.h"
+#include "picker_keys.h"
 #include "platform/datepicker.h"
 #include "window_fixture.h"
 
@@ -655,6 +656,56 @@ TEST_F(SmallWindows, ThePayDatePickerTakesShortFormsAndCalendarClicks)
     }));
     f.txtWeek_Click();
     EXPECT_EQ(f.txtWeek->text(), QStringLiteral("01/07/05"));
+}
+
+// A date typed into the pay-date picker in its own "MM/dd/yy" form,
+// wherever the click put the cursor, is the box's date after Enter (Ok).
+// The cleared box opens it on the range's last day: today lies past it.
+TEST_F(SmallWindows, ThePayDatePickerTakesADateTypedInItsOwnForm)
+{
+    using wdtest::Cursor;
+    const struct {
+        const char *box;  // before the picker opens
+        Cursor cursor;
+        const char *keys;
+        const char *after;  // the box after Enter
+    } cases[] = {
+        {"00/00/05", Cursor::Focused, "01/07/05", "01/07/05"},
+        {"00/00/05", Cursor::Start, "01/07/05", "01/07/05"},
+        {"00/00/05", Cursor::Middle, "01/07/05", "01/07/05"},
+        {"00/00/05", Cursor::End, "01/07/05", "01/07/05"},
+        {"00/00/05", Cursor::DaySelected, "01/07/05", "01/07/05"},
+        {"00/00/05", Cursor::Start, "1/7/05", "01/07/05"},
+        {"00/00/05", Cursor::End, "010705", "01/07/05"},
+        {"00/00/05", Cursor::Middle, "12/01/04", "12/01/04"},
+        {"00/00/05", Cursor::Start, "06/30/05", "06/30/05"},
+        // One section typed over, the others kept.
+        {"03/18/05", Cursor::DaySelected, "25", "03/25/05"},
+        {"12/18/05", Cursor::End, "04", "12/18/04"},
+        // Through days outside the range on the way: the date typed counts.
+        {"12/15/04", Cursor::Start, "01/07/05", "01/07/05"},
+        {"01/07/06", Cursor::Focused, "12/01/04", "12/01/04"},
+        // Outside the range: what was typed so far within it, the last date
+        // the picker could take.
+        {"03/18/05", Cursor::End, "04", "03/18/05"},
+        {"00/00/05", Cursor::Start, "01/08/06", "01/07/06"},
+        {"03/18/05", Cursor::Start, "11/30/04", "11/30/05"},
+    };
+    Form1 &f = start();
+    frmDateMain::today = [] { return QDate(2026, 12, 10); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "box \"" << c.box << "\", " << c.cursor << ", " << c.keys);
+        f.txtWeek->setText(QLatin1String(c.box));
+        Ui::script(Ui::ModalAction([&c](QWidget *w) {
+            auto &picker = static_cast<frmDateMain &>(*w);
+            wdtest::typeDate(*picker.DTPicker1, c.cursor, QLatin1String(c.keys));
+            QTest::keyClick(wdtest::editorOf(*picker.DTPicker1), Qt::Key_Return);
+            EXPECT_FALSE(picker.isVisible()) << "Enter did not press Ok";
+        }));
+        f.txtWeek_Click();
+        EXPECT_EQ(f.txtWeek->text().toStdString(), c.after);
+    }
+    frmDateMain::today = [] { return QDate::currentDate(); };
 }
 
 TEST_F(SmallWindows, AboutShowsTheVersionWithoutLeadingZeros)

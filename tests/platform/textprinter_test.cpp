@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -226,6 +228,50 @@ TEST(TextLayout, FontUntilSetAndSettingsThatAreNoFont)
     EXPECT_EQ(layout.texts[2].font, (PageFont{"Courier New", 8}));
     EXPECT_DOUBLE_EQ(layout.texts[2].x, 15);
     EXPECT_DOUBLE_EQ(layout.texts[2].column, 1 + 15 / 4.0);
+}
+
+// A rule keeps the characters that end within the width from where it
+// starts, and the print position moves past them; a text is never cut. At
+// 10 points a character is 5 wide.
+TEST(TextLayout, RulesAreCutAtTheRightEdge)
+{
+    const double none = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        int column;
+        std::size_t length;
+        double width;
+        bool oneSheet;
+        std::size_t printed;
+    } cases[] = {
+        {"shorter than the room", 1, 10, 100, false, 10},
+        {"ending on the edge", 1, 20, 100, false, 20},
+        {"cut", 5, 30, 100, false, 16},  // from 20: 80 of room
+        {"cut within a character", 5, 30, 102, false, 16},
+        {"starting past the edge", 30, 5, 100, false, 0},
+        {"on a page for one sheet", 5, 30, 100, true, 16},
+        {"without a width", 5, 30, none, false, 30},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextPage page;
+        page.setOneSheet(c.oneSheet);
+        page.fontSize(10);
+        page.print(std::string(30, 'a'), 1);
+        page.printRule(std::string(c.length, '-'), c.column);
+        page.print("|");
+        const TextLayout layout = platform::layoutTextPage(page, FixedPitch(), 1000, c.width);
+        ASSERT_EQ(layout.texts.size(), 3u);
+        EXPECT_EQ(layout.texts[0].text, std::string(30, 'a'));
+        const PlacedText &rule = layout.texts[1];
+        EXPECT_EQ(rule.text, std::string(c.printed, '-'));
+        EXPECT_EQ(rule.item, 2u);
+        EXPECT_EQ(rule.line, 1);
+        EXPECT_DOUBLE_EQ(rule.x, 5.0 * (c.column - 1));
+        EXPECT_DOUBLE_EQ(rule.width, 5.0 * double(c.printed));
+        EXPECT_DOUBLE_EQ(layout.texts[2].x, rule.x + rule.width);
+        EXPECT_EQ(layout.pageWidth, std::isfinite(c.width) ? c.width : 0);
+    }
 }
 
 // ---- on a printer: a PDF file, as when the printer dialog prints to a file ----

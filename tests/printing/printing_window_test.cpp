@@ -140,13 +140,18 @@ protected:
 using Line = std::vector<std::pair<int, std::string>>;
 using Page = std::map<int, Line>;
 
-// The last printed document as lines of the first sheet (it has one).
+// The last printed document as lines of the first sheet (it has one). A
+// rule stands as the page asks for it: how far it runs on the paper is
+// checked on its own (wdtest::expectRulesToTheEdge).
 Page printedLines()
 {
     Page page;
-    for (const PlacedText &t : platform::lastPrinted().layout.texts) {
+    const platform::PrintedDocument &printed = platform::lastPrinted();
+    for (const PlacedText &t : printed.layout.texts) {
         EXPECT_EQ(t.page, 0) << t.text;
-        page[t.line].emplace_back(int(std::lround(t.column)), t.text);
+        const legacy::PageItem &item = printed.page.items().at(t.item);
+        page[t.line].emplace_back(int(std::lround(t.column)),
+                                  item.kind == legacy::PageItem::Kind::Rule ? item.text : t.text);
     }
     return page;
 }
@@ -403,6 +408,8 @@ TEST_F(Printouts, TheCheckFitsOneSheetAtEveryOffset)
 
             const platform::TextLayout &layout = platform::lastPrinted().layout;
             wdtest::expectWithinPages(layout, 1);
+            wdtest::expectRulesToTheEdge(platform::lastPrinted());
+            wdtest::expectPdfWithinWidth(path(file));
             ASSERT_NE(find("YTD", 3), nullptr);
             EXPECT_EQ(printed().back().line, find("YTD", 3)->line) << "the second stub ends the page";
             if (std::string(vertical) == "0") {
@@ -418,7 +425,8 @@ TEST_F(Printouts, TheCheckFitsOneSheetAtEveryOffset)
 }
 
 // The pay stub, one page as it is laid out, stays on one sheet of either
-// paper.
+// paper, its rules running to the right edge of the printable area and no
+// further.
 TEST_F(Printouts, ThePayStubFitsOneSheet)
 {
     Form1 &f = twoPeriods();
@@ -433,8 +441,9 @@ TEST_F(Printouts, ThePayStubFitsOneSheet)
         Ui::script(true);
         f.cmdPrint->click();
         ASSERT_TRUE(exists(file)) << lastAsked().toStdString();
-        // Its rules are longer than the paper is wide.
-        wdtest::expectWithinPages(platform::lastPrinted().layout, 1, true);
+        wdtest::expectWithinPages(platform::lastPrinted().layout, 1);
+        wdtest::expectRulesToTheEdge(platform::lastPrinted());
+        wdtest::expectPdfWithinWidth(path(file));
         if (const std::optional<int> pages = wdtest::pdfPages(path(file))) {
             EXPECT_EQ(*pages, 1);
         }

@@ -22,6 +22,7 @@ namespace {
 using wdtest::endLine;
 using wdtest::font;
 using wdtest::Items;
+using wdtest::rule;
 using wdtest::size;
 using wdtest::text;
 
@@ -148,7 +149,7 @@ Items expectedCheckPage(int h, int emptyLinesAbove)
                 text("03/11/05", Y), endLine(),
                 text("Description", D), text("Rate", R), text("Hours", H), text("Earnings", E),
                 text("Taxes/Deduct", T), text("Current", C), text("YTD", Y),
-                text(kRule198, D), endLine(),
+                rule(kRule198, D), endLine(),
                 text("Regular1 Earning", D), text("12.50", R), text("40.00", H), text("500.00", E),
                 text("Federal Tax", T), text("61.20", C), text("123.45", Y), endLine(),
                 text("Regular2 Earning", D), text(".00", R), text(".00", H), text(".00", E),
@@ -326,7 +327,7 @@ TEST(PayStub, WorkedPeriodFromHeadingToLastRule)
             text("12 Main St"), endLine(),
             text("Albany NY 12207"), text("ID 14-1234567", 85), endLine(),
             size(10),
-            text(std::string(203, '-')), endLine(),
+            rule(std::string(203, '-')), endLine(),
             text("Employee:"), text("staff1", 20), text("123-45-6789", 50), endLine(),
             endLine(),
             text("Date:", 5), text("3/4/2005", 15), text("For Week Ending: 03/04/05", 85), endLine(),
@@ -334,7 +335,7 @@ TEST(PayStub, WorkedPeriodFromHeadingToLastRule)
             text("WAGEDESK 2005", 45), text("Version  2.1.7", 65), endLine()};
     endLines(p, 5);
     add(p, {text("Description", 5), text("Rate", 30), text("Hours", 50), text("Earnings", 65),
-            text(kRule198, 5), endLine(),
+            rule(kRule198, 5), endLine(),
             text("Regular1 Earning", 5), text("12.50", 30), text("40.00", 50), text("500.00", 65), endLine(),
             text("Regular2 Earning", 5), text(".00", 30), text(".00", 50), text(".00", 65), endLine(),
             text("O.T. 1x / 2x Earned", 5), text("25.00", 30), text("2.00", 50), text("50.00", 65), endLine(),
@@ -346,7 +347,7 @@ TEST(PayStub, WorkedPeriodFromHeadingToLastRule)
             text("Adjustment", 5), text("25.50", 30), text("", 50), text("25.50", 65), endLine()});
     endLines(p, 7);
     add(p, {text("Taxes / Deductions", 65), text("Current", 100), text("YTD", 115),
-            text(kRule198, 5), endLine(),
+            rule(kRule198, 5), endLine(),
             text("Federal Tax", 65), text("61.20", 100), text("123.45", 115), endLine(),
             text("Social Security Tax", 65), text("48.59", 100), text("61.20", 115), endLine(),
             text("Medicare Tax", 65), text("11.36", 100), text("14.31", 115), endLine(),
@@ -364,12 +365,12 @@ TEST(PayStub, WorkedPeriodFromHeadingToLastRule)
     endLines(p, 5);
     add(p, {text("Earnings", 30), text("Taxes", 50), text("Deductions", 65), text("Net Pay", 85),
             text("Period Ending", 100),
-            text(kRule198, 5), endLine(),
+            rule(kRule198, 5), endLine(),
             endLine(),
             text("Current", 5), text("804.25", 30), text("146.72", 50), text("96.00", 65), text("1234.56", 85),
             text("YTD", 5), text("1987.65", 30), text("276.44", 50), text("71.00", 65), text("1650.41", 85),
             text("03/04/05", 100),
-            text(kRule198, 5)});
+            rule(kRule198, 5)});
     // clang-format on
     EXPECT_EQ(page.items(), p);
     EXPECT_FALSE(page.landscape());

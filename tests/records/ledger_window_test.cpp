@@ -699,6 +699,8 @@ TEST_F(LedgerReport, TheReportFitsOneLandscapeSheet)
         EXPECT_GT(layout.pageWidth, layout.pageHeight) << "landscape";
         EXPECT_EQ(layout.texts.back().text, "WAGEDESK 2005  Version  1.0.0");
         wdtest::expectWithinPages(layout, 1);
+        wdtest::expectRulesToTheEdge(platform::lastPrinted());
+        wdtest::expectPdfWithinWidth(file);
         if (const std::optional<int> pages = wdtest::pdfPages(file)) {
             EXPECT_EQ(*pages, 1);
         }

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/windows/datemain.h"
+#include "picker_keys.h"
 #include "platform/datepicker.h"
 #include "records/windows/ledger.h"
 #include "records/windows/tracker.h"
@@ -616,6 +617,75 @@ TEST_F(Tracker, TheDatePickerChangesTheRowOnlyWhenTheUserPicks)
     }));
     QTest::mouseClick(t.Text1[6], Qt::LeftButton);
     EXPECT_EQ(t.Text1[6]->text(), QString());
+}
+
+// A date typed into the picker in its own "M/d/yy" form, wherever the click
+// put the cursor, is the row's date after Enter (OK). With the box empty the
+// picker opens on today, 3/10/05.
+TEST_F(Tracker, TheDatePickerTakesADateTypedInItsOwnForm)
+{
+    using wdtest::Cursor;
+    const struct {
+        const char *box;  // before the picker opens
+        Cursor cursor;
+        const char *keys;
+        const char *row;  // after Enter
+    } cases[] = {
+        // Month and day with or without their zeros, with or without the
+        // separators, from anywhere in the field.
+        {"", Cursor::Focused, "01/14/05", "1/14/2005"},
+        {"", Cursor::Start, "01/14/05", "1/14/2005"},
+        {"", Cursor::Middle, "01/14/05", "1/14/2005"},
+        {"", Cursor::End, "01/14/05", "1/14/2005"},
+        {"", Cursor::DaySelected, "01/14/05", "1/14/2005"},
+        {"", Cursor::Start, "06/14/05", "6/14/2005"},
+        {"", Cursor::End, "06/14/05", "6/14/2005"},
+        {"", Cursor::Start, "12/01/04", "12/1/2004"},
+        {"", Cursor::Middle, "12/01/04", "12/1/2004"},
+        {"", Cursor::End, "12/01/04", "12/1/2004"},
+        {"", Cursor::Middle, "1/14/05", "1/14/2005"},
+        {"", Cursor::End, "1/4/05", "1/4/2005"},
+        {"", Cursor::Focused, "011405", "1/14/2005"},
+        {"", Cursor::End, "011405", "1/14/2005"},
+        {"", Cursor::DaySelected, "120104", "12/1/2004"},
+        // The picker opened on the range's last day, as when today lies past it.
+        {"12/31/2005", Cursor::Start, "01/14/05", "1/14/2005"},
+        {"12/31/2005", Cursor::Focused, "06/14/05", "6/14/2005"},
+        {"12/31/2005", Cursor::End, "12/01/04", "12/1/2004"},
+        // A month of 2 to 9 and a day of 4 to 9 need no zero and no separator.
+        {"12/31/2005", Cursor::Start, "7405", "7/4/2005"},
+        // One section typed over, the others kept.
+        {"", Cursor::DaySelected, "14", "3/14/2005"},
+        {"", Cursor::Start, "9", "9/10/2005"},
+        {"12/15/2005", Cursor::End, "04", "12/15/2004"},
+        // A day past the month's end is its last day.
+        {"", Cursor::Start, "02/30/05", "2/28/2005"},
+        // Two dates typed on end: the second.
+        {"", Cursor::Start, "01/14/0506/15/05", "6/15/2005"},
+        // Past the range: what was typed so far within it, the last date the
+        // picker could take.
+        {"", Cursor::Start, "11/30/04", "11/30/2005"},
+        {"3/10/2005", Cursor::End, "06", "3/10/2005"},
+        {"12/15/2005", Cursor::Start, "12/16/06", "12/16/2005"},
+    };
+    startPaid();
+    Form2 &t = openTracker();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "box \"" << c.box << "\", " << c.cursor << ", " << c.keys);
+        t.Text1[7]->setText(QLatin1String(c.box));
+        QString during;
+        Ui::script(Ui::ModalAction([&](QWidget *w) {
+            auto &picker = static_cast<frmDate &>(*w);
+            wdtest::typeDate(*picker.DTPicker1, c.cursor, QLatin1String(c.keys));
+            during = t.Text1[7]->text();
+            QTest::keyClick(wdtest::editorOf(*picker.DTPicker1), Qt::Key_Return);
+            EXPECT_FALSE(picker.isVisible()) << "Enter did not press OK";
+        }));
+        QTest::mouseClick(t.Text1[7], Qt::LeftButton);
+        EXPECT_EQ(t.Text1[7]->text().toStdString(), c.row);
+        EXPECT_EQ(during.toStdString(), c.row) << "the row did not follow the picker";
+        EXPECT_FALSE(Forms::isLoaded<frmDate>());
+    }
 }
 
 // The tracker's picker is red, its calendar is not: the drop-down shows its

@@ -18,6 +18,7 @@ namespace {
 using wdtest::endLine;
 using wdtest::font;
 using wdtest::Items;
+using wdtest::rule;
 using wdtest::size;
 using wdtest::text;
 
@@ -125,7 +126,7 @@ TEST(YearReport, WeeklyReportFromHeadingToVersion)
     EXPECT_EQ(slice(page, kHead, 2), (Items{text("0", 5), text(" 0 ", 17)}));
     EXPECT_EQ(slice(page, kHead + 51 * 16, 2), (Items{text("", 5), text(" 0 ", 17)}));
 
-    const Items tail{text(std::string(291, '-'), 5),
+    const Items tail{rule(std::string(291, '-'), 5),
                      endLine(),
                      text("TOTALS", 5),
                      text("123.45", 17),

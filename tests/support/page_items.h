@@ -1,5 +1,6 @@
-// A printed page's items written out by hand in a test: a text (at a tab
-// column or at the print position), a font size or name, a line end.
+// A printed page's items written out by hand in a test: a text or a rule
+// (at a tab column or at the print position), a font size or name, a line
+// end.
 #pragma once
 
 #include <string>
@@ -16,6 +17,10 @@ using Items = std::vector<PageItem>;
 inline PageItem text(std::string t, int column = legacy::kNoTab)
 {
     return {PageItem::Kind::Text, std::move(t), 0, column};
+}
+inline PageItem rule(std::string t, int column = legacy::kNoTab)
+{
+    return {PageItem::Kind::Rule, std::move(t), 0, column};
 }
 inline PageItem size(double points) { return {PageItem::Kind::FontSize, {}, points, legacy::kNoTab}; }
 inline PageItem endLine() { return {PageItem::Kind::EndLine, {}, 0, legacy::kNoTab}; }
