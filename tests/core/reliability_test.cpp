@@ -8,9 +8,17 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "core/windows/profile.h"
 #include "core/windows/saveuser.h"
+#include "core/windows/taxinfo.h"
+#include "core/windows/transaction.h"
+#include "legacy/durable.h"
 #include "window_fixture.h"
 
 namespace wagedesk::testing {
@@ -205,6 +213,95 @@ TEST_F(Reliability, StaleTemporaryFilesGoAtStartUp)
     EXPECT_FALSE(exists(QStringLiteral(".pat.use.0123456789abcdef.tmp")));
     EXPECT_TRUE(exists(QStringLiteral(".pat.use.0123456789ABCDEF.tmp")));
     EXPECT_TRUE(exists(QStringLiteral("notes.tmp")));
+}
+
+// A save left unfinished (its put-back failed as the disk turned read-only)
+// is told with where the old file is kept; the next start puts it back
+// before it reads the profile, so the figures are the ones the user was
+// told stay. One the start cannot put back is told, and left for the next.
+TEST_F(Reliability, ASaveLeftUnfinishedIsToldAndUndoneWhenTheProgramStarts)
+{
+    Form1 &f = start();
+    f.txtAmount[0]->setText(QStringLiteral("40"));
+    f.cmdCal->click();
+    const QString federal = f.lbTaxDed[0]->text();
+    const QByteArray use = read(QStringLiteral(".use")), cfe = read(QStringLiteral(".cfe"));
+
+    // The folder not flushed once the files are replaced, and the first of
+    // them not put back.
+    bool replaced = false, failed = false;
+    legacy::testing::setFaultHook([&](legacy::testing::Step step, const std::filesystem::path &file) {
+        replaced = replaced || step == legacy::testing::Step::Replace;
+        if (replaced && step == legacy::testing::Step::FlushFolder && !std::exchange(failed, true))
+            return EIO;
+        return step == legacy::testing::Step::PutBack && file.filename() == ".use" ? EROFS : 0;
+    });
+    Ui::clearAsked();
+    Ui::script(Ui::ModalAction([](QWidget *w) {
+        auto &info = static_cast<frmTaxInfo &>(*w);
+        type(info.txtHourRate, QStringLiteral("99"));
+        type(info.txtCafe, QStringLiteral("5"));
+        info.cmdOk->click();
+        info.Command1->click();
+    }));
+    f.mnuTaxInfoItem_Click();
+    legacy::testing::setFaultHook({});
+    // The window, then one message.
+    ASSERT_EQ(Ui::asked().size(), 2u);
+    EXPECT_TRUE(lastAsked().startsWith(QStringLiteral("The save was not made, and \".use\" could not be put back")))
+        << lastAsked().toStdString();
+    EXPECT_TRUE(lastAsked().contains(QStringLiteral("kept as \"."))) << lastAsked().toStdString();
+    EXPECT_NE(read(QStringLiteral(".use")), use) << "still the new file";
+    EXPECT_EQ(read(QStringLiteral(".cfe")), cfe) << "put back";
+
+    // A start that cannot put it back either says so, and leaves it.
+    legacy::testing::setFaultHook([](legacy::testing::Step step, const std::filesystem::path &) {
+        return step == legacy::testing::Step::PutBack ? EROFS : 0;
+    });
+    Forms::unloadAll();
+    resetState();
+    Ui::clearAsked();
+    start();
+    legacy::testing::setFaultHook({});
+    EXPECT_TRUE(lastAsked().startsWith(QStringLiteral("The save was not made"))) << lastAsked().toStdString();
+    EXPECT_TRUE(exists(QStringLiteral(".WageDesk.journal")));
+
+    // The next start puts it back, and reads the profile as it was.
+    Forms::unloadAll();
+    resetState();
+    Ui::clearAsked();
+    Form1 &again = start();
+    EXPECT_TRUE(Ui::asked().empty()) << lastAsked().toStdString();
+    EXPECT_EQ(read(QStringLiteral(".use")), use);
+    EXPECT_EQ(read(QStringLiteral(".cfe")), cfe);
+    EXPECT_FALSE(exists(QStringLiteral(".WageDesk.journal")));
+    again.txtAmount[0]->setText(QStringLiteral("40"));
+    again.cmdCal->click();
+    EXPECT_EQ(again.lbTaxDed[0]->text(), federal);
+}
+
+// A command's save is made once, by the transaction that owns it: a file
+// written outside any save, a save made inside one that has ended, a file
+// added to it after its commit, and a second save beside it are faults a
+// caller sees at once, not files written on their own or dropped unseen.
+TEST_F(Reliability, ASaveIsMadeOnceByTheTransactionThatOwnsIt)
+{
+    start();
+    EXPECT_THROW(SaveOT(), std::logic_error);
+    {
+        SaveTransaction save;
+        EXPECT_THROW(legacy::SaveBatch(), std::logic_error);
+        {
+            SaveTransaction part;
+            EXPECT_TRUE(part.joined());
+            SaveOT();
+            part.commit();
+        }
+        EXPECT_THROW(SaveTransaction(), std::logic_error);
+        EXPECT_THROW(SaveOT(), std::logic_error);
+        save.commit();  // already written: nothing more
+    }
+    EXPECT_TRUE(exists(QStringLiteral(".use")));
 }
 
 // Special files never hang the program: a FIFO where the federal table or a

@@ -8,11 +8,16 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "crash_points.h"
 #include "file_size_limit.h"
+#include "legacy/durable.h"
 #include "printing/windows/checks.h"
 #include "printing/windows/heading.h"
 #include "printing/windows/printset.h"
@@ -938,9 +943,10 @@ TEST_F(Kept, ARefusedUserInfoOkChangesNoSetting)
 
 // Every command that takes a window's boxes into the settings before it
 // saves, and every command that writes a save of several files, refused at
-// its first, a middle or its last file (a folder stands in its place) or
+// its first, a middle or its last file (a folder stands in its place),
 // part-way through its writing (the disk full: a file size limit that the
-// small files pass), writes nothing and puts back all it took, also what a
+// small files pass) or once its files are replaced (the folder cannot be
+// flushed to disk), writes nothing and puts back all it took, also what a
 // window's load made inside it: a Cancel after it leaves the program as it
 // was, so the next save writes, and the next calculation uses, nothing that
 // was let go. The press says so once, and the window stays with what was
@@ -1125,18 +1131,21 @@ TEST_F(Kept, ACommandWhoseSaveIsRefusedPutsBackWhatItTook)
          inWindow(
              &Form1::mnuHeader, +[](DialogHeader &d) { return d.txtHeader[0]; }, "Acme", &DialogHeader::OKButton)},
     };
-    // A folder in the place of a file, or (none) the file size limit.
+    // A folder in the place of a file, (none) the file size limit, or
+    // ("~") a flush of the folder that fails once the first file is replaced.
     std::vector<std::pair<const Command *, const char *>> runs;
     for (const Command &c : commands) {
         for (const char *file : c.files)
             runs.emplace_back(&c, file);
         if (c.sizeLimit)
             runs.emplace_back(&c, nullptr);
+        runs.emplace_back(&c, "~");
     }
     for (const auto &[command, folderAt] : runs) {
         const Command &c = *command;
         SCOPED_TRACE(std::string(c.name) + ", " +
                      (!folderAt            ? std::string("the disk full")
+                      : folderAt[0] == '~' ? std::string("the folder not flushed")
                       : folderAt[0] == '!' ? std::string("a write-protected ") + (folderAt + 1)
                                            : std::string("a folder at ") + folderAt));
         Form1 &f = patWithAPeriod();
@@ -1150,7 +1159,16 @@ TEST_F(Kept, ACommandWhoseSaveIsRefusedPutsBackWhatItTook)
             before[name] = read(name);
         const PrintHeading heading = state().heading;
 
-        if (folderAt && folderAt[0] == '!') {
+        if (folderAt && folderAt[0] == '~') {
+            bool replaced = false, failed = false;
+            legacy::testing::setFaultHook([&](legacy::testing::Step step, const std::filesystem::path &) {
+                replaced = replaced || step == legacy::testing::Step::Replace;
+                return replaced && step == legacy::testing::Step::FlushFolder && !std::exchange(failed, true) ? EIO : 0;
+            });
+            c.refusedThenLetGo(f);
+            legacy::testing::setFaultHook({});
+            EXPECT_TRUE(failed) << "no file was replaced";
+        } else if (folderAt && folderAt[0] == '!') {
             const QString file = path(QString::fromLatin1(folderAt + 1));
             QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup);
             c.refusedThenLetGo(f);
@@ -1195,6 +1213,101 @@ TEST_F(Kept, ACommandWhoseSaveIsRefusedPutsBackWhatItTook)
         EXPECT_TRUE(state().heading == heading) << state().heading.HeadingLine1;
         calculate(f, QStringLiteral("40"), QStringLiteral("01/07/05"));
         EXPECT_EQ(f.lbNet->text(), net);
+    }
+}
+
+// Every command that saves, stopped at any step of its saves as by kill -9
+// or a power cut that keeps what was flushed: the next start finds each
+// save made whole or not at all, never a profile mixing old files with new,
+// and nothing left behind.
+TEST_F(Kept, ACommandStoppedAtAnyStepOfItsSaveLeavesItWholeOrNotAtAll)
+{
+    struct Command {
+        const char *name;
+        std::function<void(Form1 &)> save;
+    };
+    const auto inWindow = []<class W>(QAction *Form1::*menu, QLineEdit *(*box)(W &), const char *text,
+                                      QPushButton *W::*save) {
+        return [=](Form1 &f) {
+            (f.*menu)->trigger();
+            W &d = Forms::get<W>();
+            type(box(d), QLatin1String(text));
+            (d.*save)->click();
+            EXPECT_FALSE(Forms::isLoaded<W>());
+        };
+    };
+    const auto stateBox = +[](DialogState &d) { return d.txtStateMinBS[0]; };
+    const Command commands[] = {
+        {"the tracker's rows, File Save",
+         [](Form1 &f) {
+             f.cmdOT->click();
+             type(Forms::get<Form2>().txtOT[0], QStringLiteral("5"));
+             Ui::script(Ui::ModalAction(pressSave));
+             f.mnuSave_Click();
+         }},
+        {"the tracker's rows, Calculate",
+         [](Form1 &f) {
+             f.cmdOT->click();
+             type(Forms::get<Form2>().txtOT[0], QStringLiteral("5"));
+             calculate(f, QStringLiteral("40"), QStringLiteral("01/07/05"));
+             EXPECT_FALSE(f.lbNet->text().isEmpty());
+         }},
+        {"the state editor's SAVE", inWindow(&Form1::mnuState, stateBox, "999", &DialogState::OKButton)},
+        {"the state editor's Make Default", inWindow(&Form1::mnuState, stateBox, "999", &DialogState::cmdMkDefault)},
+        {"the city editor's SAVE",
+         inWindow(
+             &Form1::mnuCity, +[](DialogCity &d) { return d.txtCityMinBS[0]; }, "999", &DialogCity::OKButton)},
+        {"the non-resident editor's SAVE",
+         inWindow(
+             &Form1::mnuNonCity, +[](DialogNonCity &d) { return d.txtNonPer; }, "0.5", &DialogNonCity::OKButton)},
+        {"User Info's OK",
+         [](Form1 &f) {
+             Ui::script(Ui::ModalAction([](QWidget *w) { chooseBiWeeklyAndPressOk(static_cast<frmTaxInfo &>(*w)); }));
+             f.mnuTaxInfoItem_Click();
+         }},
+        {"the leave record's Save",
+         [](Form1 &f) {
+             f.Command1->click();
+             DialogVac &d = Forms::get<DialogVac>();
+             type(d.Vac.txtBal, QStringLiteral("12"));
+             d.OKButton->click();
+         }},
+        {"the printer offsets' Apply",
+         [](Form1 &f) {
+             f.mnuChecks->trigger();
+             Forms::get<frmChecks>().mnuPrintCheck->trigger();
+             dlgPrintSet &d = Forms::get<dlgPrintSet>();
+             d.cboHorz->setCurrentText(QStringLiteral("3"));
+             d.cmdApply->click();
+             d.CancelButton->click();
+             Forms::unload(frmChecks::kName);
+         }},
+        {"the heading's OK",
+         inWindow(
+             &Form1::mnuHeader, +[](DialogHeader &d) { return d.txtHeader[0]; }, "Acme", &DialogHeader::OKButton)},
+        {"the ledger's Close with Yes",
+         [](Form1 &f) {
+             f.cmdYear->click();
+             paste(0);
+             closeLedger(Answer::Yes);
+         }},
+        {"the pay period's save", [](Form1 &f) { f.cmdSavePrev->click(); }},
+        {"File New",
+         [](Form1 &f) {
+             Ui::script(Answer::No);
+             Ui::script(QStringLiteral("fresh"));
+             f.mnuNew_Click();
+             EXPECT_EQ(state().CurrentUser, "fresh");
+         }},
+    };
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.name);
+        Form1 &f = patWithAPeriod();
+        wdtest::CrashPoints crashes(std::filesystem::path(folder.path().toStdString()));
+        c.save(f);
+        EXPECT_EQ(Ui::pendingAnswers(), 0u);
+        EXPECT_GT(crashes.steps(), 0u) << "nothing was saved";
+        crashes.check();
     }
 }
 

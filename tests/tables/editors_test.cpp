@@ -311,6 +311,25 @@ TEST_F(Editors, ATableFileThatCannotBeWrittenIsReported)
     EXPECT_TRUE(read(QStringLiteral(".cti")).startsWith("999,"));
 }
 
+// A profile's save whose table files cannot be written leaves them out and
+// writes the rest: one press, one message naming every file left out, and
+// the figures shown.
+TEST_F(Editors, APressLeavingOutSeveralTableFilesSaysSoOnce)
+{
+    Form1 &f = start();
+    for (const char *name : {".sta", ".cti", ".nci"})
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QLatin1String(name)));
+    Ui::clearAsked();
+    type(f.txtAmount[0], QStringLiteral("40"));
+    f.cmdCal->click();
+    ASSERT_EQ(Ui::asked().size(), 1u) << lastAsked().toStdString();
+    for (const char *name : {".sta", ".cti", ".nci"})
+        EXPECT_TRUE(lastAsked().contains(QStringLiteral("\"%1\" could not be written").arg(QLatin1String(name))))
+            << lastAsked().toStdString();
+    EXPECT_FALSE(f.lbNet->text().isEmpty()) << "the rest is saved: the figures show";
+    EXPECT_TRUE(exists(QStringLiteral(".use")));
+}
+
 // Whenever a profile becomes current its city and non-resident tables are
 // its files or the built-in ones, never zeros nobody filled, nor the tables
 // of the profile before.
