@@ -86,7 +86,11 @@ public:
         r.percentage = single();
     }
 
-    [[noreturn]] void damaged(const std::string &what) const { throw legacy::FileFormatError(in_.file(), what); }
+    [[noreturn]] void damaged(const std::string &what) const { in_.damaged(what); }
+
+    // The next `items` items make one line of the file.
+    void line(std::size_t items) { in_.line(items); }
+    void end() { in_.end(); }
 
 private:
     legacy::SeqReader &in_;
@@ -115,11 +119,14 @@ void writeTables(legacy::SeqWriter &out, const WithholdingTable &table, std::int
 void readTables(TableReader &in, WithholdingTable &table, std::int16_t &noTax, AllowanceTable &allowance)
 {
     for (std::size_t r = 0; r < 10; ++r) {
+        in.line(6);
         in.row(table.single[r]);
         in.row(table.married[r]);
     }
+    in.line(1);
     noTax = in.flag();
     for (AllowanceRow &a : allowance) {
+        in.line(2);
         a.single = in.single();
         a.married = in.single();
     }
@@ -161,6 +168,7 @@ void readStateTable(legacy::SeqReader &reader, StateSettings &s, ProfileSettings
 {
     TableReader in(reader);
     readTables(in, s.StateTable, s.NoStateTax, s.StateAllowance);
+    in.line(9);
     s.SDIPercent = in.single();
     s.SUIPercent = in.single();
     s.SDIWageBase = in.single();
@@ -170,6 +178,7 @@ void readStateTable(legacy::SeqReader &reader, StateSettings &s, ProfileSettings
     s.SUIUseBase = in.flag();
     p.SSMediExempt = in.flag();
     p.SpecialAlabama = in.flag();
+    in.line(11);
     s.SpecialAriz = in.flag();
     s.SpecialLouis = in.flag();
     s.SpecialIowa = in.flag();
@@ -185,6 +194,7 @@ void readStateTable(legacy::SeqReader &reader, StateSettings &s, ProfileSettings
     s.SpecialOregon = in.flag();
     s.SpecialKentucky = in.flag();
     s.SpecialMissouri = in.flag();
+    in.end();
 }
 
 void writeCityTable(legacy::SeqWriter &out, const StateSettings &s)
@@ -196,6 +206,7 @@ void readCityTable(legacy::SeqReader &reader, StateSettings &s)
 {
     TableReader in(reader);
     readTables(in, s.CityTable, s.NoLocalTax, s.CityAllowance);
+    in.end();
 }
 
 void writeNonResidentTable(legacy::SeqWriter &out, const NonResidentTable &t)
@@ -211,12 +222,15 @@ void readNonResidentTable(legacy::SeqReader &reader, NonResidentTable &t)
 {
     TableReader in(reader);
     for (std::size_t i = 0; i < t.biWeekly.size(); ++i) {
+        in.line(4);
         t.biWeekly[i].minimum = in.single();
         t.biWeekly[i].subtract = in.single();
         t.weekly[i].minimum = in.single();
         t.weekly[i].subtract = in.single();
     }
+    in.line(1);
     t.percentage = in.single();
+    in.end();
 }
 
 namespace {

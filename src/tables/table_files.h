@@ -1,12 +1,13 @@
 // The state (".sta"), city (".cti") and non-resident (".nci") table files of
 // a profile.
 //
-// A reader takes a fixed number of items in order (a comma and a line end
-// are alike; anything after the last item is ignored) straight into its
-// targets. A number item that is not a number, or an empty one, reads as 0.
-// A damaged file throws legacy::FileFormatError naming the file: too few
-// items, an integer beyond 16 bits, a number beyond the 32-bit float range,
-// a switch other than 0, 1 and 2, a state exemption count outside 0 to 9.
+// A reader takes the lines its writer writes, item by item, straight into
+// its targets. A number item that is not a number, or an empty one, reads
+// as 0. A damaged file throws legacy::FileFormatError naming the file and
+// the line: a line with more or fewer items than written, anything after
+// the last line, an integer beyond 16 bits, a number beyond the 32-bit float
+// range, a switch other than 0, 1 and 2, a state exemption count outside 0
+// to 9.
 // The targets then hold every item read before the bad one, and the bad
 // item and those after it keep what the caller put there, so a caller that
 // puts the built-in values there loses nothing of a file but what it could

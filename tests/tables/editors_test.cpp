@@ -367,8 +367,9 @@ TEST_F(Editors, ADamagedTableFileIsReportedAndKeepsWhatItGave)
         const char *ext;
         std::string after;  // the file after the next calculation, "" to check line 1 only
     };
-    const Case cases[] = {
-        {".sta", ""}, {".cti", firstLine(kNewYorkCti, "1,2,3,0,0,0.019")}, {".nci", firstLine(kDefaultNci, "1,2,3,0")}};
+    const Case cases[] = {{".sta", ""},
+                          {".cti", firstLine(kNewYorkCti, "1,2,0.019,0,0,0.019")},
+                          {".nci", firstLine(kDefaultNci, "1,2,0,0")}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ext);
         removeAll();
@@ -385,7 +386,7 @@ TEST_F(Editors, ADamagedTableFileIsReportedAndKeepsWhatItGave)
         // The save wrote over the damaged file; its bytes are in the copy.
         EXPECT_EQ(read(file + QStringLiteral(".damaged")), QByteArray("1,2,3\r\n"));
         if (c.after.empty())
-            EXPECT_EQ(line(file, 1), QByteArray("1,2,3,0,0,0.04"));
+            EXPECT_EQ(line(file, 1), QByteArray("1,2,0.04,0,0,0.04"));
         else
             EXPECT_EQ(read(file).toStdString(), c.after);
         Ui::clearAsked();
