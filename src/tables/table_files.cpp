@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <system_error>
 #include <variant>
 
 #include "core/profile_files.h"
@@ -18,6 +20,13 @@ std::string nonResidentTableFileName(std::string_view user) { return std::string
 std::array<std::string, 4> corruptedFileLines(std::string_view fileName)
 {
     return {"You have corupted a file.", "Find file,", std::string(fileName), "and delete it."};
+}
+
+std::string damageLineText(const legacy::FileFormatError &damage)
+{
+    if (damage.line() == 0)
+        return {};
+    return "The damage is in line " + std::to_string(damage.line()) + ".";
 }
 
 namespace {
@@ -235,16 +244,44 @@ void readNonResidentTable(legacy::SeqReader &reader, NonResidentTable &t)
 
 namespace {
 
+// The table files found damaged by their last reading.
+std::map<std::filesystem::path, legacy::FileFormatError> &damagedFiles()
+{
+    static std::map<std::filesystem::path, legacy::FileFormatError> files;
+    return files;
+}
+
+std::filesystem::path absoluteOf(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    return ec ? file : absolute.lexically_normal();
+}
+
+void noteReading(const std::filesystem::path &file, const legacy::FileFormatError *damage)
+{
+    auto &files = damagedFiles();
+    if (damage)
+        files.insert_or_assign(absoluteOf(file), *damage);
+    else if (!files.empty())  // the common case asks nothing of the file system
+        files.erase(absoluteOf(file));
+}
+
 template <class Read> FileRead readWithBuiltIns(const std::filesystem::path &file, Read read)
 {
-    std::optional<legacy::SeqReader> in = openTableFile(file);
-    if (!in)
-        return FileRead::Missing;
     try {
+        std::optional<legacy::SeqReader> in = openTableFile(file);
+        if (!in) {
+            noteReading(file, nullptr);
+            return FileRead::Missing;
+        }
         read(*in);
-    } catch (const legacy::FileFormatError &) {
+    } catch (const legacy::FileFormatError &e) {
+        // Also a file too large to be one.
+        noteReading(file, &e);
         return FileRead::Damaged;
     }
+    noteReading(file, nullptr);
     return FileRead::Whole;
 }
 
@@ -256,6 +293,12 @@ FileRead readStateTableFile(const std::filesystem::path &file, StateSettings &se
     ProfileSettings p = profile;
     builtInStateFileItems(s, p);
     const FileRead read = readWithBuiltIns(file, [&](legacy::SeqReader &in) { readStateTable(in, s, p); });
+    if (read == FileRead::Damaged) {
+        // What it gave before the damage is let go too.
+        s = settings;
+        p = profile;
+        builtInStateFileItems(s, p);
+    }
     if (read != FileRead::Missing) {
         settings = s;
         profile = p;
@@ -268,6 +311,10 @@ FileRead readCityTableFile(const std::filesystem::path &file, StateSettings &set
     StateSettings s = settings;
     builtInCityFileItems(s);
     const FileRead read = readWithBuiltIns(file, [&](legacy::SeqReader &in) { readCityTable(in, s); });
+    if (read == FileRead::Damaged) {
+        s = settings;
+        builtInCityFileItems(s);
+    }
     if (read != FileRead::Missing)
         settings = s;
     return read;
@@ -277,9 +324,24 @@ FileRead readNonResidentTableFile(const std::filesystem::path &file, NonResident
 {
     NonResidentTable t = nonResidentTable(kNonResidentTexts);
     const FileRead read = readWithBuiltIns(file, [&](legacy::SeqReader &in) { readNonResidentTable(in, t); });
+    if (read == FileRead::Damaged)
+        t = nonResidentTable(kNonResidentTexts);
     if (read != FileRead::Missing)
         table = t;
     return read;
+}
+
+bool anyDamageFound() { return !damagedFiles().empty(); }
+
+std::optional<legacy::FileFormatError> damageFound(const std::filesystem::path &file)
+{
+    const auto &files = damagedFiles();
+    if (files.empty())
+        return std::nullopt;
+    const auto found = files.find(absoluteOf(file));
+    if (found == files.end())
+        return std::nullopt;
+    return found->second;
 }
 
 void writeStateTable(const std::filesystem::path &file, const StateSettings &settings, const ProfileSettings &profile)

@@ -188,6 +188,8 @@ TEST_F(Safekeeping, AFileTooLargeToReadBackIsNeverWritten)
 // A profile or table file found damaged or too large is kept as
 // "NAME.damaged" the moment it is reported, and the message says so; the
 // save that follows replaces the file, and the copy still holds its bytes.
+// A table file is the exception: the calculation is refused and writes
+// nothing over it until the user deletes or mends it.
 TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
 {
     const QByteArray damaged("1,2\r\n");
@@ -202,15 +204,16 @@ TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
         const char *file;
         std::function<void(Form1 &)> report;  // after the restart, which may report it already
         std::function<void(Form1 &)> save;
+        bool replaced = true;
     };
     const Case cases[] = {
         {".use", [](Form1 &) {}, calculateAgain},
         {".and", [](Form1 &) {}, calculateAgain},
         {".cfe", [](Form1 &) {}, calculateAgain},
         {".ovw", [](Form1 &) {}, calculateAgain},
-        {".sta", [](Form1 &) {}, calculateAgain},
-        {".cti", [](Form1 &) {}, calculateAgain},
-        {".nci", [](Form1 &) {}, calculateAgain},
+        {".sta", [](Form1 &) {}, calculateAgain, false},
+        {".cti", [](Form1 &) {}, calculateAgain, false},
+        {".nci", [](Form1 &) {}, calculateAgain, false},
         // Reported by the calculation's own save, before it writes.
         {".hol", [](Form1 &) {}, calculateAgain},
         {".yrw", openLedger, saveLedger},
@@ -231,7 +234,10 @@ TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
         c.report(f);
         c.save(f);
         EXPECT_TRUE(askedContains(QStringLiteral("A copy of it is kept as \"%1.damaged\".").arg(file)));
-        EXPECT_NE(read(file), damaged) << "the save replaced the file";
+        if (c.replaced)
+            EXPECT_NE(read(file), damaged) << "the save replaced the file";
+        else
+            EXPECT_EQ(read(file), damaged) << "nothing was written over the table";
         EXPECT_EQ(read(file + QStringLiteral(".damaged")), damaged);
     }
 }

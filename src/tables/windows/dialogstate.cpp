@@ -536,8 +536,8 @@ void DialogState::LoadDefaultStateTables()
     try {
         if (legacy::canOpenForReading(details))
             readUserDetailsFile(details, d);
-    } catch (const legacy::FileError &) {
-        tellCorrupted(details);
+    } catch (const legacy::FileError &e) {
+        tellCorrupted(details, &e);
         return;
     }
     p.SpouseWorks = d.SpouseWorks;
@@ -676,6 +676,8 @@ void DialogState::OKButton_Click()
     // changes nothing, and no later save writes the boxes let go. Both
     // files or neither.
     SaveTransaction save;
+    // Its file found damaged is written over only once mended or deleted.
+    tables::checkTableFiles({stateTableFileName(state().CurrentUser)});
     if (!takeBoxes(save))
         return;
     tables::SaveStateTables(&save.batch(), TableFileFailure::RefuseTheSave);
@@ -690,6 +692,12 @@ void DialogState::cmdMkDefault_Click()
 {
     {
         SaveTransaction save;
+        // The profile's tables go to the default's files: none of the six
+        // may be one found damaged and not mended since.
+        std::vector<std::string> tableFiles = tables::profileTableFiles(state().CurrentUser);
+        for (const std::string &file : tables::profileTableFiles(""))
+            tableFiles.push_back(file);
+        tables::checkTableFiles(tableFiles);
         if (!takeBoxes(save))
             return;
         // Whatever happens below, the profile that was current stays
