@@ -510,8 +510,9 @@ void DialogState::LoadStateTables()
 {
     ProgramState &st = state();
     const std::string name = stateTableFileName(st.CurrentUser);
-    // A damaged file of the profile keeps what it gave: one bad item never
-    // costs the profile its tables.
+    // A damaged file of the profile gives nothing: the built-in table is
+    // shown in its place, and no calculation or save takes it while the
+    // file stays damaged.
     const bool read = readStateTableReporting(name, st.stateSettings, st.profile) != FileRead::Missing;
     if (read)
         shown_ = {st.stateSettings, st.profile.CalAllow, st.profile.RoundState};
