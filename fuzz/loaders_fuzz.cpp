@@ -92,9 +92,8 @@ ProgramState startingStore()
 
 double shown(float v) { return legacy::val(legacy::floatToText(v)); }
 
-// Loads the file into the store; false when it is damaged as a whole (the
-// program reports it and keeps nothing). The table files keep what they
-// gave before a damage, as the editors do.
+// Loads the file into the store; false when it is damaged (the program
+// reports it and keeps nothing of it, a table file included).
 bool load(Kind kind, const std::string &bytes, ProgramState &st)
 {
     legacy::SeqReader in(bytes, kNames[kind]);
@@ -122,7 +121,7 @@ bool load(Kind kind, const std::string &bytes, ProgramState &st)
         default: break;
         }
     } catch (const legacy::FileFormatError &) {
-        return kind == Sta || kind == Cti || kind == Nci;
+        return false;
     }
     return true;
 }

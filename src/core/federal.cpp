@@ -10,10 +10,17 @@ namespace wagedesk {
 
 namespace {
 
+// A block's 28 cells on their six lines: the first bracket's four (Over,
+// NotOver, ExcessOver, Rate), five for each of the next four, then the
+// last bracket's four (Over, ExcessOver, Rate, Plus).
 void readTable(legacy::SeqReader &in, FederalBracketTable &table)
 {
-    for (std::size_t cell = 1; cell <= 28; ++cell)
-        table[cell] = in.numberF();
+    std::size_t cell = 1;
+    for (std::size_t items : {4, 5, 5, 5, 5, 4}) {
+        in.line(items);
+        for (std::size_t i = 0; i < items; ++i)
+            table[cell++] = in.numberF();
+    }
 }
 
 // A bracket's amount, worked in double and stored as a 32-bit float.
@@ -32,21 +39,25 @@ FederalTables readFederalFile(const std::filesystem::path &file)
 
 FederalTables readFederalFile(legacy::SeqReader &in)
 {
-    const std::filesystem::path file = in.file();
     FederalTables t;
     try {
         for (FederalBracketTable *table : {&t.FedSingleBi, &t.FedSingleWk, &t.FedMarriedBi, &t.FedMarriedWk}) {
             readTable(in, *table);
-            in.skip();  // the heading of the next block
+            in.line(1).skip();  // the heading of the next block
         }
-        for (float &amount : t.FedAllowance)
-            amount = in.numberF();
+        // The twenty allowances three a line, the version after the last two.
+        for (std::size_t i = 0; i < t.FedAllowance.size(); ++i) {
+            if (i % 3 == 0)
+                in.line(3);
+            t.FedAllowance[i] = in.numberF();
+        }
         t.TaxVersion = in.text();
+        in.end();
     } catch (const legacy::OverflowError &e) {
         // A number too large for its cell is as damaged as a missing one.
-        throw legacy::FileFormatError(file, e.what());
+        in.damaged(e.what());
     } catch (const legacy::NumberFormatError &e) {
-        throw legacy::FileFormatError(file, e.what());
+        in.damaged(e.what());
     }
     return t;
 }

@@ -152,30 +152,43 @@ void readUserSettingsFile(legacy::SeqReader &r, ProfileSettings &profile, Overti
 {
     ProfileSettings p = profile;
     OvertimeStore o = overtime;
+    r.line(3);
     o.OTEarned = r.numberF();
     o.OTLimit = r.numberF();
     o.OTAvailable = r.numberF();
+    r.line(3);
     o.OTAnnualSalary = r.numberF();
     o.OTApprovedPercent = r.numberF();
     o.OTPresentRate = r.numberF();
+    r.line(3);
     p.PayRate1 = r.numberF();
     p.PayRate2 = r.numberF();
     p.TipsRate = r.numberF();
+    r.line(3);
     p.FedExemptions = r.text();
     p.FedStatus = filingStatus(r.text(), false);
     p.PensionPercent = r.numberF();
+    r.line(3);
     p.DeductMuni = r.numberF();
     p.DeductBond = r.numberF();
     p.DeductMisc = r.numberF();
+    r.line(3);
     p.DeductDues = r.numberF();
     p.KPlan = r.numberF();
     p.NonCityResident = r.int16();
+    r.line(3);
     p.WeeklyPay = fromBool(r.boolean());
     p.BiWeeklyPay = fromBool(r.boolean());
-    for (int i = 5; i <= 9; ++i)
+    p.TaxCaption[5] = r.text();
+    r.line(4);
+    for (int i = 6; i <= 9; ++i)
         p.TaxCaption[i] = r.text();
-    for (int i = 1; i <= 16; ++i)
-        p.UseReserved[i] = r.variant();
+    for (int line = 0; line < 4; ++line) {
+        r.line(4);
+        for (int i = 1; i <= 4; ++i)
+            p.UseReserved[line * 4 + i] = r.variant();
+    }
+    r.end();
     profile = std::move(p);
     overtime = std::move(o);
 }
@@ -211,29 +224,41 @@ legacy::FileBytes userDetailsFileBytes(const std::filesystem::path &file, const 
 void readUserDetailsFile(legacy::SeqReader &r, ProfileSettings &profile)
 {
     ProfileSettings p = profile;
+    r.line(3);
     p.CheckHorzOffset = r.numberF();
     p.CheckVertOffset = r.numberF();
     p.SpouseWorks = r.int16();
+    r.line(3);
     p.CalAllow = r.numberF();
-    for (int i = 1; i <= 5; ++i)
+    p.AndReservedF[1] = r.numberF();
+    p.AndReservedF[2] = r.numberF();
+    r.line(3);
+    for (int i = 3; i <= 5; ++i)
         p.AndReservedF[i] = r.numberF();
+    r.line(3);
     for (int i = 6; i <= 8; ++i)
         p.AndReservedB[i] = r.boolean();
+    r.line(3);
     p.EmployeeAddress = r.text();
     p.EmployeeCityStateZip = r.text();
     p.EmployeeSSN = r.text();
+    r.line(3);
     p.EmployeeName = r.text();
     p.AndReservedS[9] = r.text();
     p.AndReservedS[10] = r.text();
+    r.line(4);
     p.RoundState = r.int16();
     p.SpecialOkla = r.int16();
     p.SpecialWiscon = r.int16();
     p.SpecialAlabama = r.int16();
+    r.line(3);
     p.SpecialNC = r.int16();
     p.AndReservedI[11] = r.int16();
     p.AndReservedI[12] = r.int16();
+    r.line(2);
     p.KPlanIsPercent = r.int16();
     p.KPlanIsFixed = r.int16();
+    r.end();
     profile = std::move(p);
 }
 
@@ -259,9 +284,11 @@ legacy::FileBytes cafeteriaFileBytes(const std::filesystem::path &file, const Pr
 
 void readCafeteriaFile(legacy::SeqReader &r, ProfileSettings &profile)
 {
+    r.line(3);
     const float plan = r.numberF();
     const std::int16_t cafeState = r.int16();
     const std::int16_t selfEmployed = r.int16();
+    r.end();
     profile.CafeteriaPlan = plan;
     profile.CafeDeductState = cafeState;
     profile.SelfEmployed = selfEmployed;
@@ -304,17 +331,18 @@ void readOvertimeFile(legacy::SeqReader &r, OvertimeStore &overtime, int rows)
     checkRows(rows, overtime.OTDate.size());
     std::array<std::string, 52> dates = overtime.OTDate, amounts = overtime.OTAmount;
     for (int i = 0; i < rows; ++i) {
-        dates[i] = r.text();
-        amounts[i] = r.text();
+        dates[i] = r.line(1).text();
+        amounts[i] = r.line(1).text();
         // The amount is kept as its text but saved again as its value: one
         // that no number can hold is damage, found now rather than at the save.
         try {
             legacy::val(amounts[i]);
         } catch (const legacy::OverflowError &) {
-            throw legacy::FileFormatError(r.file(), "row " + std::to_string(i + 1) + ": the amount \"" +
-                                                        legacy::textForMessage(amounts[i]) + "\" is too large");
+            r.damaged("row " + std::to_string(i + 1) + ": the amount \"" + legacy::textForMessage(amounts[i]) +
+                      "\" is too large");
         }
     }
+    r.end();
     overtime.OTDate = std::move(dates);
     overtime.OTAmount = std::move(amounts);
 }
@@ -409,7 +437,8 @@ std::array<float, 8> readPayPeriodFile(legacy::SeqReader &r)
 {
     std::array<float, 8> amounts{};
     for (float &amount : amounts)
-        amount = r.numberF();
+        amount = r.line(1).numberF();
+    r.end();
     return amounts;
 }
 

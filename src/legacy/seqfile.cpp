@@ -190,6 +190,11 @@ void SeqReader::wrongKind(const Item &item, const std::string &kind) const
          item.start);
 }
 
+void SeqReader::damaged(const std::string &what) const
+{
+    fail(", item " + std::to_string(items_) + ": " + what, lastStart_);
+}
+
 void SeqReader::wrongLength(std::size_t held) const
 {
     fail(" holds " + std::to_string(held) + (held == 1 ? " item" : " items") + " where its kind of file has " +
@@ -248,7 +253,7 @@ SeqReader::Item SeqReader::next()
         ++pos_;
 
     Item item;
-    item.start = pos_;
+    item.start = lastStart_ = pos_;
     if (pos_ >= size) {
         if (!afterComma_)
             fail(": the file ends too early (item " + std::to_string(items_ + 1) + " is missing)", pos_);

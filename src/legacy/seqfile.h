@@ -110,6 +110,10 @@ public:
     // The file holds nothing after the items read but empty lines; anything
     // else throws FileFormatError.
     void end();
+    // Throws FileFormatError naming the line and place of the item read
+    // last: for a reader that finds an item it cannot take (a value beyond
+    // what its variable holds).
+    [[noreturn]] void damaged(const std::string &what) const;
 
     bool atEnd() const;
     const std::filesystem::path &file() const { return file_; }
@@ -132,6 +136,7 @@ private:
     std::string data_;
     std::size_t pos_ = 0;
     std::size_t items_ = 0;      // items read so far
+    std::size_t lastStart_ = 0;  // offset of the item read last
     bool afterComma_ = false;    // the last item ended with a comma
     std::size_t lineItems_ = 0;  // of the line being read (line()), 0 for none
     std::size_t lineLeft_ = 0;   // its items not read yet

@@ -11,10 +11,12 @@ PrintHeading readHeaderFile(const std::filesystem::path &file)
 {
     legacy::SeqReader r(file);
     PrintHeading h;
+    r.line(4);
     h.HeadingLine1 = r.text();
     h.HeadingLine2 = r.text();
     h.HeadingLine3 = r.text();
     h.HeadingLine4 = r.text();
+    r.end();
     return h;
 }
 

@@ -119,6 +119,7 @@ void readLeaveFile(const std::filesystem::path &file, LeaveRecord &record)
 {
     legacy::SeqReader reader(file);
     LeaveRecord r;
+    reader.line(6);
     r.Vac.Balance = reader.numberF();
     r.Vac.Start = reader.numberF();
     r.Hol.Balance = reader.numberF();
@@ -126,15 +127,18 @@ void readLeaveFile(const std::filesystem::path &file, LeaveRecord &record)
     r.Sick.Balance = reader.numberF();
     r.Sick.Start = reader.numberF();
     for (int i = 0; i < kLeaveRows; ++i) {
+        reader.line(3);
         r.Vac.Taken[i] = reader.numberF();
         r.Hol.Taken[i] = reader.numberF();
         r.Sick.Taken[i] = reader.numberF();
     }
     for (int i = 0; i < kLeaveRows; ++i) {
+        reader.line(3);
         r.Vac.Date[i] = reader.text();
         r.Hol.Date[i] = reader.text();
         r.Sick.Date[i] = reader.text();
     }
+    reader.end();
     record = std::move(r);
 }
 

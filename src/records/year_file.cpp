@@ -28,7 +28,7 @@ Currency fixedItem(legacy::SeqReader &r)
     try {
         return Currency::fromDouble(value);
     } catch (const legacy::OverflowError &) {
-        throw legacy::FileFormatError(r.file(), "a total is beyond the range of the currency type");
+        r.damaged("a total is beyond the range of the currency type");
     }
 }
 
@@ -82,20 +82,36 @@ void readYearFile(const std::filesystem::path &file, YearLedger &ledger, std::in
     const int rows = activeRows(weeklyPay);
     for (int i = 0; i < rows; ++i) {
         YearRow &row = next.rows[i];
+        // The lines as the writer ends them: the date and four figures,
+        // five, five, four.
+        r.line(5);
         row.Date = r.text();
-        for (float *v :
-             {&row.Fed, &row.SS, &row.Medi, &row.State, &row.City, &row.Muni, &row.Bond, &row.Dues, &row.Pen, &row.Misc,
-              &row.Kplan, &row.OT, &row.Gross, &row.Net, &row.SDI, &row.SUI, &row.Cafe, &row.Tips})
+        for (float *v : {&row.Fed, &row.SS, &row.Medi, &row.State})
+            *v = r.numberF();
+        r.line(5);
+        for (float *v : {&row.City, &row.Muni, &row.Bond, &row.Dues, &row.Pen})
+            *v = r.numberF();
+        r.line(5);
+        for (float *v : {&row.Misc, &row.Kplan, &row.OT, &row.Gross, &row.Net})
+            *v = r.numberF();
+        r.line(4);
+        for (float *v : {&row.SDI, &row.SUI, &row.Cafe, &row.Tips})
             *v = r.numberF();
     }
     YearTotals &t = next.totals;
-    for (float *v : {&t.TotFed, &t.TotSS, &t.TotMedi, &t.TotState, &t.TotCity, &t.TotMuni, &t.TotBond, &t.TotDues,
-                     &t.TotPen, &t.TotMisc, &t.TotKplan})
+    r.line(5);
+    for (float *v : {&t.TotFed, &t.TotSS, &t.TotMedi, &t.TotState, &t.TotCity})
         *v = r.numberF();
+    r.line(5);
+    for (float *v : {&t.TotMuni, &t.TotBond, &t.TotDues, &t.TotPen, &t.TotMisc})
+        *v = r.numberF();
+    r.line(5);
+    t.TotKplan = r.numberF();
     t.TotOT = fixedItem(r);
     t.TotGross = fixedItem(r);
     t.TotNet = fixedItem(r);
     t.TotTips = fixedItem(r);
+    r.end();
     ledger = std::move(next);
 }
 

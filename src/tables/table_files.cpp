@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <system_error>
 #include <variant>
 
 #include "core/profile_files.h"
@@ -19,6 +21,13 @@ std::string nonResidentTableFileName(std::string_view user) { return std::string
 std::array<std::string, 4> corruptedFileLines(std::string_view fileName)
 {
     return {"You have corupted a file.", "Find file,", std::string(fileName), "and delete it."};
+}
+
+std::string damageLineText(const legacy::FileFormatError &damage)
+{
+    if (damage.line() == 0)
+        return {};
+    return "The damage is in line " + std::to_string(damage.line()) + ".";
 }
 
 namespace {
@@ -87,7 +96,11 @@ public:
         r.percentage = single();
     }
 
-    [[noreturn]] void damaged(const std::string &what) const { throw legacy::FileFormatError(in_.file(), what); }
+    [[noreturn]] void damaged(const std::string &what) const { in_.damaged(what); }
+
+    // The next `items` items make one line of the file.
+    void line(std::size_t items) { in_.line(items); }
+    void end() { in_.end(); }
 
 private:
     legacy::SeqReader &in_;
@@ -116,11 +129,14 @@ void writeTables(legacy::SeqWriter &out, const WithholdingTable &table, std::int
 void readTables(TableReader &in, WithholdingTable &table, std::int16_t &noTax, AllowanceTable &allowance)
 {
     for (std::size_t r = 0; r < 10; ++r) {
+        in.line(6);
         in.row(table.single[r]);
         in.row(table.married[r]);
     }
+    in.line(1);
     noTax = in.flag();
     for (AllowanceRow &a : allowance) {
+        in.line(2);
         a.single = in.single();
         a.married = in.single();
     }
@@ -162,6 +178,7 @@ void readStateTable(legacy::SeqReader &reader, StateSettings &s, ProfileSettings
 {
     TableReader in(reader);
     readTables(in, s.StateTable, s.NoStateTax, s.StateAllowance);
+    in.line(9);
     s.SDIPercent = in.single();
     s.SUIPercent = in.single();
     s.SDIWageBase = in.single();
@@ -171,6 +188,7 @@ void readStateTable(legacy::SeqReader &reader, StateSettings &s, ProfileSettings
     s.SUIUseBase = in.flag();
     p.SSMediExempt = in.flag();
     p.SpecialAlabama = in.flag();
+    in.line(11);
     s.SpecialAriz = in.flag();
     s.SpecialLouis = in.flag();
     s.SpecialIowa = in.flag();
@@ -186,6 +204,7 @@ void readStateTable(legacy::SeqReader &reader, StateSettings &s, ProfileSettings
     s.SpecialOregon = in.flag();
     s.SpecialKentucky = in.flag();
     s.SpecialMissouri = in.flag();
+    in.end();
 }
 
 void writeCityTable(legacy::SeqWriter &out, const StateSettings &s)
@@ -197,6 +216,7 @@ void readCityTable(legacy::SeqReader &reader, StateSettings &s)
 {
     TableReader in(reader);
     readTables(in, s.CityTable, s.NoLocalTax, s.CityAllowance);
+    in.end();
 }
 
 void writeNonResidentTable(legacy::SeqWriter &out, const NonResidentTable &t)
@@ -212,26 +232,57 @@ void readNonResidentTable(legacy::SeqReader &reader, NonResidentTable &t)
 {
     TableReader in(reader);
     for (std::size_t i = 0; i < t.biWeekly.size(); ++i) {
+        in.line(4);
         t.biWeekly[i].minimum = in.single();
         t.biWeekly[i].subtract = in.single();
         t.weekly[i].minimum = in.single();
         t.weekly[i].subtract = in.single();
     }
+    in.line(1);
     t.percentage = in.single();
+    in.end();
 }
 
 namespace {
 
+// The table files found damaged by their last reading.
+std::map<std::filesystem::path, legacy::FileFormatError> &damagedFiles()
+{
+    static std::map<std::filesystem::path, legacy::FileFormatError> files;
+    return files;
+}
+
+std::filesystem::path absoluteOf(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    return ec ? file : absolute.lexically_normal();
+}
+
+void noteReading(const std::filesystem::path &file, const legacy::FileFormatError *damage)
+{
+    auto &files = damagedFiles();
+    if (damage)
+        files.insert_or_assign(absoluteOf(file), *damage);
+    else if (!files.empty())  // the common case asks nothing of the file system
+        files.erase(absoluteOf(file));
+}
+
 template <class Read> FileRead readWithBuiltIns(const std::filesystem::path &file, Read read)
 {
-    std::optional<legacy::SeqReader> in = openTableFile(file);
-    if (!in)
-        return FileRead::Missing;
     try {
+        std::optional<legacy::SeqReader> in = openTableFile(file);
+        if (!in) {
+            noteReading(file, nullptr);
+            return FileRead::Missing;
+        }
         read(*in);
-    } catch (const legacy::FileFormatError &) {
+    } catch (const legacy::FileFormatError &e) {
+        // Also a file too large to be one.
+        noteReading(file, &e);
         return FileRead::Damaged;
     }
+    noteReading(file, nullptr);
     return FileRead::Whole;
 }
 
@@ -243,6 +294,12 @@ FileRead readStateTableFile(const std::filesystem::path &file, StateSettings &se
     ProfileSettings p = profile;
     builtInStateFileItems(s, p);
     const FileRead read = readWithBuiltIns(file, [&](legacy::SeqReader &in) { readStateTable(in, s, p); });
+    if (read == FileRead::Damaged) {
+        // What it gave before the damage is let go too.
+        s = settings;
+        p = profile;
+        builtInStateFileItems(s, p);
+    }
     if (read != FileRead::Missing) {
         settings = s;
         profile = p;
@@ -255,6 +312,10 @@ FileRead readCityTableFile(const std::filesystem::path &file, StateSettings &set
     StateSettings s = settings;
     builtInCityFileItems(s);
     const FileRead read = readWithBuiltIns(file, [&](legacy::SeqReader &in) { readCityTable(in, s); });
+    if (read == FileRead::Damaged) {
+        s = settings;
+        builtInCityFileItems(s);
+    }
     if (read != FileRead::Missing)
         settings = s;
     return read;
@@ -264,9 +325,24 @@ FileRead readNonResidentTableFile(const std::filesystem::path &file, NonResident
 {
     NonResidentTable t = nonResidentTable(kNonResidentTexts);
     const FileRead read = readWithBuiltIns(file, [&](legacy::SeqReader &in) { readNonResidentTable(in, t); });
+    if (read == FileRead::Damaged)
+        t = nonResidentTable(kNonResidentTexts);
     if (read != FileRead::Missing)
         table = t;
     return read;
+}
+
+bool anyDamageFound() { return !damagedFiles().empty(); }
+
+std::optional<legacy::FileFormatError> damageFound(const std::filesystem::path &file)
+{
+    const auto &files = damagedFiles();
+    if (files.empty())
+        return std::nullopt;
+    const auto found = files.find(absoluteOf(file));
+    if (found == files.end())
+        return std::nullopt;
+    return found->second;
 }
 
 legacy::FileBytes stateTableFileBytes(const std::filesystem::path &file, const StateSettings &settings,

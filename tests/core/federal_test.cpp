@@ -129,6 +129,39 @@ TEST_F(FederalFileCopies, ADamagedFileIsAFormatErrorAndYieldsNoTables)
     EXPECT_THROW(readFederalFile(dir_ / "none" / "Federal.dat"), legacy::FileAccessError);
 }
 
+// The shipped file's lines: six of each block, its heading, the allowances
+// three a line. A line with an item more or fewer, or a line after the
+// last, is damage naming it.
+TEST_F(FederalFileCopies, ALineWithMoreOrFewerItemsIsDamageNamingIt)
+{
+    const std::string good = shippedBytes();
+    auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string s = good;
+        return s.replace(s.find(from), from.size(), to);
+    };
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::size_t line;
+    } cases[] = {
+        {"an item too many on the first line", replaced("102,377,102,.1\r\n", "102,377,102,.1,0\r\n"), 1},
+        {"an item too few on a bracket line", replaced("377,1212,377,.15,27.5", "377,1212,377,.15"), 2},
+        {"a heading of two items", replaced("\"SINGLE WEEKLY\"", "\"SINGLE\",\"WEEKLY\""), 7},
+        {"an allowance too many", replaced("0,61.54,123.08", "0,61.54,123.08,0"), 29},
+        {"a line after the last", good + "0\r\n", 36},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = put(dir_ / "Federal.dat", c.bytes);
+        try {
+            readFederalFile(file);
+            ADD_FAILURE() << "read without error";
+        } catch (const legacy::FileFormatError &e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+        }
+    }
+}
+
 // The current folder is changed and restored around each case.
 class FindFederalFile : public FederalFileCopies {
 protected:

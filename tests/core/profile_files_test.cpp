@@ -239,6 +239,80 @@ TEST_F(ProfileFilesTest, DamagedFilesLeaveTheStoreUnchanged)
     }
 }
 
+// Each file's items make the lines its writer writes: an item more or
+// fewer on a line, or a line after the last, is damage naming the line,
+// never the items after it read one place along.
+TEST_F(ProfileFilesTest, ALineWithMoreOrFewerItemsIsDamageNamingIt)
+{
+    const auto withLine = [](const std::string &text, std::size_t line, const std::string &value) {
+        std::size_t at = 0;
+        for (std::size_t i = 1; i < line; ++i)
+            at = text.find("\r\n", at) + 2;
+        return text.substr(0, at) + value + text.substr(text.find("\r\n", at));
+    };
+    std::string ovw;
+    for (int i = 0; i < 52; ++i)
+        ovw += "\"01/07/05\"\r\n250.5\r\n";
+    const std::string prv = "8\r\n0\r\n0\r\n2.5\r\n0\r\n0\r\n0\r\n125.75\r\n";
+    const struct {
+        const char *name, *file;
+        std::string bytes;
+        std::size_t line;
+    } cases[] = {
+        {".use: an item too many on line 1", "a.use", withLine(kUseFile, 1, "120.5,2400,2279.5,0"), 1},
+        {".use: an item too few on line 7", "b.use", withLine(kUseFile, 7, "#FALSE#,#TRUE#"), 7},
+        {".use: a reserved item too many", "c.use", withLine(kUseFile, 10, ",,,,"), 10},
+        {".use: a line after the last", "d.use", kUseFile + "0\r\n", 13},
+        {".and: an item too many on line 7", "a.and", withLine(kAndFile, 7, "1,0,1,0,0"), 7},
+        {".and: an item too few on the last line", "b.and", withLine(kAndFile, 9, "1"), 9},
+        {".cfe: an item too many", "a.cfe", "25.5,1,0,0\r\n", 1},
+        {".cfe: an item too few", "b.cfe", "25.5,1\r\n", 1},
+        {".ovw: a date and its amount on one line", "a.ovw",
+         "\"01/07/05\",250.5\r\n" + ovw.substr(ovw.find("250.5") + 7), 1},
+        {".ovw: a row after the last", "b.ovw", ovw + "\"\"\r\n0\r\n", 105},
+        {".prv: two amounts on a line", "a.prv", withLine(prv, 3, "0,0"), 3},
+        {".prv: a line after the last", "b.prv", prv + "0\r\n", 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = at(c.file);
+        put(file, c.bytes);
+        ProfileSettings p;
+        p.PayRate1 = 9.f;
+        OvertimeStore o;
+        o.OTDate[0] = "kept";
+        try {
+            const std::string ext = file.extension().string();
+            if (ext == ".use")
+                readUserSettingsFile(file, p, o);
+            else if (ext == ".and")
+                readUserDetailsFile(file, p);
+            else if (ext == ".cfe")
+                readCafeteriaFile(file, p);
+            else if (ext == ".ovw")
+                readOvertimeFile(file, o, 52);
+            else
+                readPayPeriodFile(file);
+            ADD_FAILURE() << "no error";
+        } catch (const legacy::FileFormatError &e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos) << e.what();
+        }
+        EXPECT_FLOAT_EQ(p.PayRate1, 9.f);
+        EXPECT_EQ(o.OTDate[0], "kept");
+    }
+
+    // An overtime amount no number can hold names its line too.
+    put(at("big.ovw"), withLine(ovw, 4, "1e400"));
+    try {
+        OvertimeStore o;
+        readOvertimeFile(at("big.ovw"), o, 52);
+        ADD_FAILURE() << "no error";
+    } catch (const legacy::FileFormatError &e) {
+        EXPECT_EQ(e.line(), 4u) << e.what();
+    }
+}
+
 TEST_F(ProfileFilesTest, PayPeriodFileNamingWritingAndReading)
 {
     EXPECT_EQ(payPeriodFileName("01/07/05", "staff1"), "01_07_05  staff1.prv");

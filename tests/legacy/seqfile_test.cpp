@@ -236,4 +236,22 @@ TEST(SeqReaderLines, ALineWithMoreOrFewerItemsIsDamageNamingTheLine)
     }
 }
 
+// A reader that cannot take an item it has read (a value beyond its
+// variable) reports the damage at that item's line.
+TEST(SeqReaderLines, DamageFoundInAnItemNamesItsLine)
+{
+    SeqReader r("1,2\r\n\r\n  3,\"x\"\r\n", "t.ovw");
+    r.line(2).number();
+    r.number();
+    r.line(1).text();
+    r.line(2).number();
+    try {
+        r.damaged("the amount is too large");
+        ADD_FAILURE() << "no error";
+    } catch (const FileFormatError &e) {
+        EXPECT_EQ(e.line(), 3u);
+        EXPECT_EQ(std::string(e.what()), "t.ovw: line 3, item 4: the amount is too large");
+    }
+}
+
 }  // namespace

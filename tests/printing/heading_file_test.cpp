@@ -50,10 +50,31 @@ TEST_F(HeadingFileTest, DoubleQuoteIsStoredAsSingleQuote)
     EXPECT_EQ(readHeaderFile(file()).HeadingLine1, "'Best' Tools");
 }
 
-TEST_F(HeadingFileTest, ReadsFourItemsWhateverSeparatesThem)
+// The four items make the one line the writer writes; a line end alone
+// or none after it reads too. Spread over other lines, or followed by more,
+// the file is damaged where the line is wrong.
+TEST_F(HeadingFileTest, TheFourItemsMakeOneLine)
 {
-    put(file(), "\"Acme\"\r\n\"12 Main St\"\n\"Albany NY\",\"ID 7\"\r\n");
+    put(file(), "\"Acme\",\"12 Main St\", \"Albany NY\",\"ID 7\"\n");
     EXPECT_EQ(readHeaderFile(file()), (PrintHeading{"Acme", "12 Main St", "Albany NY", "ID 7"}));
+    put(file(), "\"Acme\",\"12 Main St\",\"Albany NY\",\"ID 7\"");
+    EXPECT_EQ(readHeaderFile(file()).HeadingLine4, "ID 7");
+
+    const std::pair<const char *, std::size_t> damaged[] = {
+        {"\"Acme\"\r\n\"12 Main St\"\n\"Albany NY\",\"ID 7\"\r\n", 1},
+        {"\"Acme\",\"12 Main St\",\"Albany NY\",\"ID 7\",\"x\"\r\n", 1},
+        {"\"Acme\",\"12 Main St\",\"Albany NY\",\"ID 7\"\r\n\"x\"\r\n", 2},
+    };
+    for (const auto &[bytes, line] : damaged) {
+        SCOPED_TRACE(bytes);
+        put(file(), bytes);
+        try {
+            readHeaderFile(file());
+            ADD_FAILURE() << "no error";
+        } catch (const legacy::FileFormatError &e) {
+            EXPECT_EQ(e.line(), line) << e.what();
+        }
+    }
 }
 
 TEST_F(HeadingFileTest, FewerThanFourItemsIsDamage)

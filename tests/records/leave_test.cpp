@@ -153,11 +153,10 @@ TEST_F(LeaveFileTest, WritesAndReadsTheFortyOneLines)
     EXPECT_EQ(wdtest::slurp(at(".hol")), kEmptyHol);
 }
 
-TEST_F(LeaveFileTest, ReaderTakesTheItemsInOrderWhateverTheLines)
+TEST_F(LeaveFileTest, ReaderTakesOtherNumberFormsAndLineEnds)
 {
-    // Numbers without a leading zero and in exponent form, LF line ends, and
-    // the items spread over other lines: only the order counts.
-    const fs::path file = wdtest::put(at("forms.hol"), ".5,1E+07,-.25,0\n0,0\n" + repeat("0,0,0\n", 20) +
+    // Numbers without a leading zero and in exponent form, LF line ends.
+    const fs::path file = wdtest::put(at("forms.hol"), ".5,1E+07,-.25,0,0,0\n" + repeat("0,0,0\n", 20) +
                                                            "\"a, b\",\"\",\"c\"\n" + repeat("\"\",\"\",\"\"\n", 19));
     LeaveRecord r;
     readLeaveFile(file, r);
@@ -166,6 +165,41 @@ TEST_F(LeaveFileTest, ReaderTakesTheItemsInOrderWhateverTheLines)
     EXPECT_EQ(r.Hol.Balance, -0.25f);
     EXPECT_EQ(r.Vac.Date[0], "a, b");
     EXPECT_EQ(r.Sick.Date[0], "c");
+}
+
+// A line with an item more or fewer than its writer writes is damage where
+// it lies, never read one place along: an item too many on line 1 would
+// otherwise be the first vacation day taken.
+TEST_F(LeaveFileTest, ALineWithMoreOrFewerItemsIsDamageNamingIt)
+{
+    const std::string rest = kFilledHol.substr(kFilledHol.find("\r\n") + 2);
+    const std::string first = kFilledHol.substr(0, kFilledHol.find("\r\n"));
+    const std::string dates = kFilledHol.substr(0, kFilledHol.rfind("\r\n", kFilledHol.size() - 3) + 2);
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::size_t line;
+    } cases[] = {
+        {"an item too many on line 1", first + ",3\r\n" + rest, 1},
+        {"an item too few on line 1", first.substr(0, first.rfind(',')) + "\r\n" + rest, 1},
+        {"the items spread over other lines",
+         first.substr(0, first.rfind(',')) + "\r\n" + first.substr(first.rfind(',') + 1) + "," + rest, 1},
+        {"an item too many on the last line", dates + "\"\",\"\",\"\",\"\"\r\n", 41},
+        {"an item too few on the last line", dates + "\"\",\"\"\r\n", 41},
+        {"a line after the last", kFilledHol + "0\r\n", 42},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = wdtest::put(at("lines.hol"), c.bytes);
+        LeaveRecord record = filledRecord();
+        try {
+            readLeaveFile(file, record);
+            ADD_FAILURE() << "no error";
+        } catch (const legacy::FileFormatError &e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+        }
+        EXPECT_EQ(record, filledRecord());
+    }
 }
 
 TEST_F(LeaveFileTest, DamagedFileIsReportedByNameAndChangesNothing)

@@ -188,6 +188,8 @@ TEST_F(Safekeeping, AFileTooLargeToReadBackIsNeverWritten)
 // A profile or table file found damaged or too large is kept as
 // "NAME.damaged" the moment it is reported, and the message says so; the
 // save that follows replaces the file, and the copy still holds its bytes.
+// A table file is the exception: the calculation is refused and writes
+// nothing over it until the user deletes or mends it.
 TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
 {
     const QByteArray damaged("1,2\r\n");
@@ -202,15 +204,16 @@ TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
         const char *file;
         std::function<void(Form1 &)> report;  // after the restart, which may report it already
         std::function<void(Form1 &)> save;
+        bool replaced = true;
     };
     const Case cases[] = {
         {".use", [](Form1 &) {}, calculateAgain},
         {".and", [](Form1 &) {}, calculateAgain},
         {".cfe", [](Form1 &) {}, calculateAgain},
         {".ovw", [](Form1 &) {}, calculateAgain},
-        {".sta", [](Form1 &) {}, calculateAgain},
-        {".cti", [](Form1 &) {}, calculateAgain},
-        {".nci", [](Form1 &) {}, calculateAgain},
+        {".sta", [](Form1 &) {}, calculateAgain, false},
+        {".cti", [](Form1 &) {}, calculateAgain, false},
+        {".nci", [](Form1 &) {}, calculateAgain, false},
         // Reported by the calculation's own save, before it writes.
         {".hol", [](Form1 &) {}, calculateAgain},
         {".yrw", openLedger, saveLedger},
@@ -231,8 +234,107 @@ TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
         c.report(f);
         c.save(f);
         EXPECT_TRUE(askedContains(QStringLiteral("A copy of it is kept as \"%1.damaged\".").arg(file)));
-        EXPECT_NE(read(file), damaged) << "the save replaced the file";
+        if (c.replaced)
+            EXPECT_NE(read(file), damaged) << "the save replaced the file";
+        else
+            EXPECT_EQ(read(file), damaged) << "nothing was written over the table";
         EXPECT_EQ(read(file + QStringLiteral(".damaged")), damaged);
+    }
+}
+
+// A line of a profile file with an item more or fewer than its writer
+// writes is damage, told once as the program starts (or the window that
+// reads the file opens), naming the file and the line, with its copy kept;
+// nothing after the damaged line is read one place along. The table files
+// have their own tests (tests/tables).
+TEST_F(Safekeeping, ALineWithAnItemMoreOrFewerIsToldOnceWithItsLine)
+{
+    // The default profile's files: every settings file, the leave record
+    // with 8 days of vacation, the year with week 1, the print heading.
+    const auto startWithRecords = [this](bool biWeekly) -> Form1 & {
+        Form1 &f = startWithEveryFile();
+        if (biWeekly) {
+            userInfo([](frmTaxInfo &info) { info.optBiWeek->setChecked(true); });
+            f.cmdOT->click();
+            type(Forms::get<Form2>().txtOT[0], QStringLiteral("250.5"));
+            Forms::get<Form2>().cmdADD->click();
+            Forms::get<Form2>().cmdClose->click();
+            calculate(f);
+        }
+        f.Command1->click();
+        type(Forms::get<DialogVac>().Vac.txtBal, QStringLiteral("8"));
+        Forms::get<DialogVac>().OKButton->click();
+        f.cmdYear->click();
+        QTest::mouseClick(Forms::get<frmYear>().Label2[0], Qt::LeftButton);
+        Ui::script(Answer::Yes);
+        Forms::get<MDIForm1>().mnuClose_Click();
+        f.mnuHeader->trigger();
+        Forms::get<DialogHeader>().OKButton->click();
+        return f;
+    };
+    const auto nothing = [](Form1 &) {};
+    const auto openLeave = [](Form1 &f) { f.Command1->click(); };
+    const auto vacationUntaken = [](Form1 &) {
+        EXPECT_EQ(Forms::get<DialogVac>().Vac.txtCnt[0]->text(), QStringLiteral("0"));
+    };
+    const struct {
+        const char *file;
+        int line;
+        bool tooMany;  // else too few
+        bool biWeekly;
+        std::function<void(Form1 &)> open, check;
+    } cases[] = {
+        {".use", 1, true, false, nothing, [](Form1 &) { EXPECT_EQ(state().overtime.OTEarned, 0.0f); }},
+        {".use", 7, false, false, nothing, nothing},
+        {".and", 7, true, false, nothing, nothing},
+        {".and", 9, false, false, nothing, nothing},
+        {".cfe", 1, true, false, nothing, nothing},
+        {".cfe", 1, false, false, nothing, nothing},
+        // Each of the tracker's lines holds one item: an item too few leaves
+        // an empty one, which is an empty date or amount.
+        {".ovw", 1, true, false, nothing, nothing},
+        {".ovw", 2, true, false, nothing, nothing},
+        {".ovb", 2, true, true, nothing, nothing},
+        {".hol", 1, true, false, openLeave, vacationUntaken},
+        {".hol", 1, false, false, openLeave, vacationUntaken},
+        {".hol", 41, false, false, openLeave, vacationUntaken},
+        {".yrw", 1, true, false, nothing, nothing},
+        {".yrw", 4, false, false, nothing, nothing},
+        {".yrb", 105, true, true, nothing, nothing},
+        {"Header.sav", 1, true, false, nothing, nothing},
+        {"Header.sav", 1, false, false, nothing, nothing},
+    };
+    for (const auto &c : cases) {
+        const QString file = QLatin1String(c.file);
+        SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.line) + (c.tooMany ? " +1" : " -1"));
+        removeAll();
+        restart();
+        startWithRecords(c.biWeekly);
+        QList<QByteArray> lines = read(file).split('\n');
+        ASSERT_GT(lines.size(), c.line);
+        QByteArray &line = lines[c.line - 1];
+        if (c.tooMany)
+            line.insert(line.size() - 1, ",3");
+        else
+            line.truncate(line.lastIndexOf(','));
+        if (!c.tooMany)
+            line.append('\r');
+        const QByteArray damaged = lines.join('\n');
+        write(file, damaged);
+
+        Ui::clearAsked();
+        Form1 &f = restart();
+        c.open(f);
+        QStringList told;
+        for (const platform::Question &q : Ui::asked())
+            if (q.kind == platform::Question::Kind::Message && q.text.contains(QLatin1Char('"') + file))
+                told << q.text;
+        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("line %1 ").arg(c.line))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("A copy of it is kept as \"%1.damaged\".").arg(file)))
+            << told[0].toStdString();
+        EXPECT_EQ(read(file + QStringLiteral(".damaged")), damaged);
+        c.check(f);
     }
 }
 

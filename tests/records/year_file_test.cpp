@@ -210,6 +210,45 @@ TEST_F(YearFileTest, ADamagedFileIsRefusedWholeAndNamed)
     }
 }
 
+// The items make the lines the writer writes: an item more or fewer on a
+// line, a line after the last (the other frequency's file, say), or a total
+// beyond its range is damage naming its line.
+TEST_F(YearFileTest, ALineWithMoreOrFewerItemsIsDamageNamingIt)
+{
+    const std::string good = yearFile(52);
+    auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string s = good;
+        return s.replace(s.find(from), from.size(), to);
+    };
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::int16_t weeklyPay;
+        std::size_t line;
+    } cases[] = {
+        {"an item too many in week 5",
+         replaced("\"01/28/05\",123.45,61.2,14.31,40", "\"01/28/05\",123.45,61.2,14.31,40,0"), kTrue, 17},
+        {"an item too few in week 5", replaced("9.88,2.1,25,10.5", "9.88,2.1,25"), kTrue, 20},
+        {"an item too few in the totals", replaced("\r\n12.5,0,5,0,3.25", "\r\n12.5,0,5,0"), kTrue, 210},
+        {"a weekly file read for bi-weekly pay", good, kFalse, 105},
+        {"a fixed-point total beyond its range", replaced("\r\n50,45.5,987.65", "\r\n50,45.5,1E20"), kTrue, 211},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = wdtest::put(at("staff1.yrw"), c.bytes);
+        YearLedger ledger;
+        ledger.rows[0].Date = "kept";
+        const YearLedger before = ledger;
+        try {
+            readYearFile(file, ledger, c.weeklyPay);
+            ADD_FAILURE() << "read a damaged file";
+        } catch (const legacy::FileFormatError &e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+        }
+        EXPECT_EQ(ledger, before);
+    }
+}
+
 TEST_F(YearFileTest, LoadingAMissingFileKeepsTheStoreAndShowsItPlainly)
 {
     YearLedger ledger;

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <optional>
 
@@ -80,6 +81,14 @@ protected:
         Forms::unloadAll();
         resetState();
         return start();
+    }
+    // The table files' message for a file damaged in line `line` (0: in no
+    // one line), and where its bytes are kept now.
+    static QString corrupted(const QString &file, int line)
+    {
+        return QStringLiteral("You have corupted a file.\r\nFind file,\r\n%1\r\nand delete it.\r\n").arg(file) +
+               (line > 0 ? QStringLiteral("The damage is in line %1.\r\n").arg(line) : QString()) +
+               QStringLiteral("A copy of it is kept as \"%1.damaged\".").arg(file);
     }
     // Line n (from 1) of a file.
     QByteArray line(const QString &name, int n) const { return read(name).split('\n').value(n - 1).trimmed(); }

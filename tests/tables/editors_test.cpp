@@ -25,17 +25,14 @@ namespace {
 using platform::Answer;
 using platform::Forms;
 using platform::Ui;
+using tables::kNewYorkCityTexts;
+using tables::kNewYorkStateTexts;
+using tables::kNonResidentTexts;
+using tables::nonResidentTable;
+using tables::withholdingTable;
 
 const QString kNonNumerial = QStringLiteral("You have entered a NON numerial.");
 const QString kCheckNumbers = QStringLiteral("Check your numbers\r\nNo blanks\r\nOnly numbers");
-// The four lines, and where the file's bytes are kept now.
-QString corrupted(const QString &file)
-{
-    return QStringLiteral(
-               "You have corupted a file.\r\nFind file,\r\n%1\r\nand delete it.\r\n"
-               "A copy of it is kept as \"%1.damaged\".")
-        .arg(file);
-}
 
 class Editors : public EditorTest {
 protected:
@@ -374,47 +371,55 @@ TEST_F(Editors, AProfileWithoutTableFilesGetsTheBuiltInTables)
     }
 }
 
-// Each damaged table file gives the four-line message with its name and the
-// copy of its bytes; the profile keeps what the file gave and takes the
-// built-in values only for what could not be read.
-TEST_F(Editors, ADamagedTableFileIsReportedAndKeepsWhatItGave)
+// Each damaged table file gives the four-line message with its name, the
+// line of the damage and the copy of its bytes. Nothing of it is taken:
+// the profile holds the built-in table, and nothing is computed from it or
+// written over it until the file is deleted.
+TEST_F(Editors, ADamagedTableFileIsReportedAndGivesNothing)
 {
-    auto firstLine = [](const std::string &file, const std::string &line) {
-        return line + file.substr(file.find("\r\n"));
-    };
-    struct Case {
-        const char *ext;
-        std::string after;  // the file after the next calculation, "" to check line 1 only
-    };
-    const Case cases[] = {
-        {".sta", ""}, {".cti", firstLine(kNewYorkCti, "1,2,3,0,0,0.019")}, {".nci", firstLine(kDefaultNci, "1,2,3,0")}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.ext);
+    for (const char *ext : {".sta", ".cti", ".nci"}) {
+        SCOPED_TRACE(ext);
         removeAll();
         Form1 &f = restart();
         newProfile(f, QStringLiteral("pat"));
-        const QString file = QStringLiteral("pat") + QLatin1String(c.ext);
+        const QString file = QStringLiteral("pat") + QLatin1String(ext);
         write(file, "1,2,3\r\n");
         Form1 &again = restart();
         Ui::clearAsked();
         openProfile(again, QStringLiteral("pat"));
-        EXPECT_EQ(lastAsked(), corrupted(file));
+        EXPECT_EQ(lastAsked(), corrupted(file, 1));
         EXPECT_EQ(state().CurrentUser, "pat");
+        const StateSettings &s = state().stateSettings;
+        EXPECT_EQ(s.StateTable.single[0], withholdingTable(kNewYorkStateTexts.table).single[0]);
+        EXPECT_EQ(s.CityTable.single[0], withholdingTable(kNewYorkCityTexts.table).single[0]);
+        EXPECT_EQ(s.NonResident, nonResidentTable(kNonResidentTexts));
+
+        Ui::clearAsked();
         calculate(again);
-        // The save wrote over the damaged file; its bytes are in the copy.
+        EXPECT_EQ(Ui::asked().size(), 1u);
+        EXPECT_EQ(lastAsked(), corrupted(file, 1));
+        EXPECT_TRUE(again.lbNet->text().isEmpty());
+        EXPECT_EQ(read(file), QByteArray("1,2,3\r\n"));
         EXPECT_EQ(read(file + QStringLiteral(".damaged")), QByteArray("1,2,3\r\n"));
-        if (c.after.empty())
-            EXPECT_EQ(line(file, 1), QByteArray("1,2,3,0,0,0.04"));
-        else
-            EXPECT_EQ(read(file).toStdString(), c.after);
+
+        ASSERT_TRUE(QFile::remove(path(file)));
         Ui::clearAsked();
         calculate(again);
         EXPECT_TRUE(Ui::asked().empty());
+        EXPECT_FALSE(again.lbNet->text().isEmpty());
+        if (std::string_view(ext) == ".sta")
+            EXPECT_EQ(line(file, 1), QByteArray("0,0,0.04,0,0,0.04"));
+        else if (std::string_view(ext) == ".cti")
+            EXPECT_EQ(read(file).toStdString(), kNewYorkCti);
+        else
+            EXPECT_EQ(read(file).toStdString(), kDefaultNci);
     }
 }
 
-// One switch a check box cannot take never costs the profile its tables.
-TEST_F(Editors, ABadSwitchInAStateTableKeepsTheTables)
+// One switch a check box cannot take is damage like any other: nothing of
+// the file is taken, nor written over it, until it is mended; then its own
+// table counts again.
+TEST_F(Editors, ABadSwitchInAStateTableIsDamage)
 {
     Form1 &f = start();
     newProfile(f, QStringLiteral("pat"));
@@ -424,8 +429,17 @@ TEST_F(Editors, ABadSwitchInAStateTableKeepsTheTables)
     write(QStringLiteral("pat.sta"), QByteArray::fromStdString(sta));
     Form1 &again = restart();
     openProfile(again, QStringLiteral("pat"));
-    EXPECT_EQ(lastAsked(), corrupted(QStringLiteral("pat.sta")));
+    EXPECT_EQ(lastAsked(), corrupted(QStringLiteral("pat.sta"), 23));
+    EXPECT_EQ(state().stateSettings.StateTable.single[1].minimum, 308.0f) << "the built-in table";
     calculate(again);
+    EXPECT_EQ(lastAsked(), corrupted(QStringLiteral("pat.sta"), 23));
+    EXPECT_EQ(read(QStringLiteral("pat.sta")).toStdString(), sta);
+
+    sta.replace(sta.rfind(",5\r\n"), 4, ",0\r\n");
+    write(QStringLiteral("pat.sta"), QByteArray::fromStdString(sta));
+    Ui::clearAsked();
+    calculate(again);
+    EXPECT_TRUE(Ui::asked().empty());
     EXPECT_EQ(line(QStringLiteral("pat.sta"), 2), QByteArray("300,12.31,0.045,308,12.31,0.045"));
     EXPECT_EQ(line(QStringLiteral("pat.sta"), 22), QByteArray("1.2,3.4,7000,8000,-2.5,1,0,1,0"));
     EXPECT_EQ(line(QStringLiteral("pat.sta"), 23), QByteArray("0,0,0,3,\"Married\",0,12.5,0,0,0,0"));
@@ -556,7 +570,7 @@ TEST_F(Editors, GetDefaultTakesTheDefaultWholeAndOnlySaveKeepsIt)
     DialogState &k = stateEditor();
     const QString before = k.txtStateMinBS[1]->text();
     k.cmdGetDefault->click();
-    EXPECT_EQ(lastAsked(), corrupted(QStringLiteral(".sta")));
+    EXPECT_EQ(lastAsked(), corrupted(QStringLiteral(".sta"), 1));
     EXPECT_EQ(k.txtStateMinBS[1]->text(), before);
 }
 

@@ -220,7 +220,10 @@ TEST_F(TableFiles, StateTableSwitchesHaveTheirPlaces)
     }
 }
 
-TEST_F(TableFiles, StateTableItemsMayBeSplitOverOtherLines)
+// The items make the lines the writer writes: split over other lines, a
+// line with an item more or fewer, or more after the last line, is damage
+// naming the line, never items read one place along.
+TEST_F(TableFiles, ALineWithMoreOrFewerItemsIsDamageNamingIt)
 {
     std::string oneLine = kNewYorkSta;
     for (std::size_t p; (p = oneLine.find("\r\n")) != std::string::npos && p + 2 < oneLine.size();)
@@ -229,14 +232,49 @@ TEST_F(TableFiles, StateTableItemsMayBeSplitOverOtherLines)
     for (char &c : itemPerLine)
         if (c == ',')
             c = '\n';
-    const std::string trailing = kNewYorkSta + "5,6,\"x\"\r\n";
-
-    for (const std::string &text : {oneLine, itemPerLine, trailing}) {
+    const auto withLine = [](const std::string &text, std::size_t line, const std::string &value) {
+        std::size_t at = 0;
+        for (std::size_t i = 1; i < line; ++i)
+            at = text.find("\r\n", at) + 2;
+        return text.substr(0, at) + value + text.substr(text.find("\r\n", at));
+    };
+    const struct {
+        const char *name;
+        std::string text;
+        std::size_t line;
+        const char *says;
+    } cases[] = {
+        {"all on one line", oneLine, 1, "line 1 holds 101 items where its kind of file has 6"},
+        {"an item a line", itemPerLine, 1, "line 1 holds 1 item where its kind of file has 6"},
+        {"an item too many on line 2", withLine(kNewYorkSta, 2, "308,12.31,0.045,308,12.31,0.045,0"), 2,
+         "line 2 holds 7 items"},
+        {"a semicolon for a comma on line 2", withLine(kNewYorkSta, 2, "308;12.31,0.045,308,12.31,0.045"), 2,
+         "line 2 holds 5 items"},
+        {"an item too few on an allowance line", withLine(kNewYorkSta, 12, "268.3"), 12, "line 12 holds 1 item"},
+        {"two switches on the switch line", withLine(kNewYorkSta, 11, "0,0"), 11, "line 11 holds 2 items"},
+        {"an item too many on the last line", kNewYorkSta.substr(0, kNewYorkSta.size() - 2) + ",0\r\n", 23,
+         "line 23 holds 12 items"},
+        {"a line after the last", kNewYorkSta + "5,6,\"x\"\r\n", 24, "goes on after its last line"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         st = ProgramState{};
-        put(file("Ann.sta"), text);
-        ASSERT_TRUE(readSta(file("Ann.sta")));
-        EXPECT_EQ(staOfStore(), kNewYorkSta);
+        put(file("Ann.sta"), c.text);
+        try {
+            readSta(file("Ann.sta"));
+            ADD_FAILURE() << "no error";
+        } catch (const legacy::FileFormatError &e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
     }
+    // The lines as written, with LF alone and blanks around the items, read.
+    std::string lf = kNewYorkSta;
+    for (std::size_t p; (p = lf.find("\r\n")) != std::string::npos;)
+        lf.replace(p, 2, " \n");
+    put(file("Ann.sta"), lf);
+    ASSERT_TRUE(readSta(file("Ann.sta")));
+    EXPECT_EQ(staOfStore(), kNewYorkSta);
 }
 
 TEST_F(TableFiles, StateTableLenientItems)
@@ -278,7 +316,8 @@ TEST_F(TableFiles, DamagedStateTableKeepsWhatWasReadBeforeTheDamage)
     };
     const std::vector<Case> cases{
         {"22 lines", lines22, 90},
-        {"100 items", kNewYorkSta.substr(0, kNewYorkSta.size() - 4) + "\r\n", 100},
+        // The short last line is found at the item the line ends after.
+        {"100 items", kNewYorkSta.substr(0, kNewYorkSta.size() - 4) + "\r\n", 99},
         {"empty file", "", 0},
         {"exemption count 12", withItem(kNewYorkSta, 93, "12"), 93},
         {"exemption count -1", withItem(kNewYorkSta, 93, "-1"), 93},

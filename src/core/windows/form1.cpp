@@ -625,8 +625,8 @@ void Form1::mnuNew_Click()
         Forms::unload(frmTaxInfo::kName);
     }
     printouts().unloadChecks();
-    tableEditors().newProfileTables();
-    Calcu_late();
+    if (tableEditors().newProfileTables())
+        Calcu_late();
 }
 
 void Form1::mnuOpen_Click()

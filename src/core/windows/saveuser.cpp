@@ -64,6 +64,9 @@ bool frmSaveUser::cmdSaveUser_Click()
     try {
         // The name becomes a file name: refuse a path before anything changes.
         checkProfileName(name);
+        // A table file found damaged is neither written over nor copied
+        // under another name until it is mended or deleted.
+        tableEditors().checkTablesBeforeSave(name);
         state().CurrentUser = name;
         SaveOT();
         records().SaveVac();

@@ -46,9 +46,17 @@ public:
     // when a table file was found damaged and its copy could not be kept
     // (the loads would tell it again, and the save refuse it).
     virtual void checkDamagedTableFiles() {}
-    // File Open and File New.
+    // Before a save writes the table files of the profile `name` from the
+    // store, which holds the current profile's: throws (a message naming the
+    // file) when one of those files was found damaged and still is, so that
+    // nothing is written over it or taken from it until it is mended or
+    // deleted.
+    virtual void checkTablesBeforeSave(const std::string &name) { (void)name; }
+    // File Open and File New. File New's is false when it found a table file
+    // of the new profile damaged (told): the calculation that follows would
+    // only be refused for it.
     virtual void openProfileTables() {}
-    virtual void newProfileTables() {}
+    virtual bool newProfileTables() { return true; }
     virtual void unloadEditors() {}
     virtual void showStateEditor() {}
     virtual void showCityEditor() {}

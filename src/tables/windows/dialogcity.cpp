@@ -209,6 +209,8 @@ void DialogCity::OKButton_Click()
     // were.
     SaveTransaction save;
     save.keep(this);
+    // Its file found damaged is written over only once mended or deleted.
+    tables::checkTableFiles({cityTableFileName(state().CurrentUser)});
     try {
         CheckFor();
         fillVar();

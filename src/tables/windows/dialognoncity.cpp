@@ -157,6 +157,8 @@ void DialogNonCity::OKButton_Click()
     // were.
     SaveTransaction save;
     save.keep(this);
+    // Its file found damaged is written over only once mended or deleted.
+    tables::checkTableFiles({nonResidentTableFileName(state().CurrentUser)});
     try {
         ChkFor();
         fillVarib();

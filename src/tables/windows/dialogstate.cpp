@@ -511,8 +511,9 @@ void DialogState::LoadStateTables()
 {
     ProgramState &st = state();
     const std::string name = stateTableFileName(st.CurrentUser);
-    // A damaged file of the profile keeps what it gave: one bad item never
-    // costs the profile its tables.
+    // A damaged file of the profile gives nothing: the built-in table is
+    // shown in its place, and no calculation or save takes it while the
+    // file stays damaged.
     const bool read = readStateTableReporting(name, st.stateSettings, st.profile) != FileRead::Missing;
     if (read)
         shown_ = {st.stateSettings, st.profile.CalAllow, st.profile.RoundState};
@@ -537,8 +538,8 @@ void DialogState::LoadDefaultStateTables()
     try {
         if (legacy::canOpenForReading(details))
             readUserDetailsFile(details, d);
-    } catch (const legacy::FileError &) {
-        tellCorrupted(details);
+    } catch (const legacy::FileError &e) {
+        tellCorrupted(details, &e);
         return;
     }
     p.SpouseWorks = d.SpouseWorks;
@@ -677,6 +678,8 @@ void DialogState::OKButton_Click()
     // changes nothing, and no later save writes the boxes let go. Both
     // files or neither.
     SaveTransaction save;
+    // Its file found damaged is written over only once mended or deleted.
+    tables::checkTableFiles({stateTableFileName(state().CurrentUser)});
     if (!takeBoxes(save))
         return;
     tables::SaveStateTables(TableFileFailure::RefuseTheSave);
@@ -691,6 +694,12 @@ void DialogState::cmdMkDefault_Click()
 {
     {
         SaveTransaction save;
+        // The profile's tables go to the default's files: none of the six
+        // may be one found damaged and not mended since.
+        std::vector<std::string> tableFiles = tables::profileTableFiles(state().CurrentUser);
+        for (const std::string &file : tables::profileTableFiles(""))
+            tableFiles.push_back(file);
+        tables::checkTableFiles(tableFiles);
         if (!takeBoxes(save))
             return;
         // Whatever happens below, the profile that was current stays

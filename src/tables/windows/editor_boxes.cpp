@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 #include "core/profile_files.h"
 #include "core/windows/entry.h"
@@ -82,13 +83,32 @@ void fillBlank(QLineEdit *box, std::string_view text)
         setBox(box, text);
 }
 
-void tellCorrupted(const std::string &fileName)
+QStringList corruptedMessage(const std::string &fileName, const legacy::FileError *error)
 {
     QStringList lines;
     for (const std::string &line : corruptedFileLines(fileName))
         lines << QString::fromStdString(line);
+    std::optional<legacy::FileFormatError> damage;
+    if (auto *format = dynamic_cast<const legacy::FileFormatError *>(error))
+        damage = *format;
+    else if (!error)
+        damage = damageFound(fileName);
+    if (damage) {
+        if (const std::string where = damageLineText(*damage); !where.empty())
+            lines << QString::fromStdString(where);
+    }
     lines << QString::fromStdString(damagedCopyLine(fileName));
-    Ui::message(lines, Buttons::Ok, Icon::Exclamation);
+    return lines;
+}
+
+void tellCorrupted(const std::string &fileName, const legacy::FileError *error)
+{
+    Ui::message(corruptedMessage(fileName, error), Buttons::Ok, Icon::Exclamation);
+}
+
+TableFileDamaged::TableFileDamaged(const std::string &fileName)
+    : std::runtime_error(corruptedMessage(fileName).join(QStringLiteral("\r\n")).toStdString())
+{
 }
 
 void tellCheckNumbers()

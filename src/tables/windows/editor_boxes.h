@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <functional>
@@ -49,9 +50,19 @@ void setBox(QLineEdit *box, std::string_view text);
 // Fills the box only when its text is exactly empty.
 void fillBlank(QLineEdit *box, std::string_view text);
 
-// "You have corupted a file.", "Find file,", the file, "and delete it.", and
-// where a copy of its bytes is kept now.
-void tellCorrupted(const std::string &fileName);
+// "You have corupted a file.", "Find file,", the file, "and delete it.", the
+// line where the damage lies, and where a copy of its bytes is kept now (the
+// copy is made here). The damage is the one the file's last reading found
+// (damageFound), or `error` when given.
+QStringList corruptedMessage(const std::string &fileName, const legacy::FileError *error = nullptr);
+void tellCorrupted(const std::string &fileName, const legacy::FileError *error = nullptr);
+// A command refused because a table file it would compute from or write
+// over was found damaged and still is: what() is that message, its lines
+// joined as a message box joins them.
+class TableFileDamaged : public std::runtime_error {
+public:
+    explicit TableFileDamaged(const std::string &fileName);
+};
 // "Check your numbers", "No blanks", "Only numbers".
 void tellCheckNumbers();
 // What a save does with a table file that cannot be written: the

@@ -155,6 +155,52 @@ bool anySpecialStateOn(const StateSettings &s, const ProfileSettings &p)
     return false;
 }
 
+// What the state editor's load makes of its file's reading: where there is
+// no file its boxes stay blank and take the built-in texts, its switches
+// their design values; a stored NO STATE TAX blanks the tables.
+void takeAsStateEditor(StateSettings &s, ProfileSettings &p, FileRead read)
+{
+    if (read == FileRead::Missing) {
+        applyNewYorkStateTable(s);
+        s.SDIPercent = s.SDIWageBase = s.SUIPercent = s.SUIWageBase = s.StateAdjust = 0;
+        s.NoStateTax = s.SDIUseBase = s.SUIUseBase = 0;
+        p.CalAllow = 0;
+    } else if (s.NoStateTax == 1) {
+        blankTables(s.StateTable, s.StateAllowance);
+        p.SpouseWorks = 0;
+    }
+    throughBoxes(s.StateTable.single);
+    throughBoxes(s.StateTable.married);
+    throughBoxes(s.StateAllowance);
+    for (float *box : {&s.SDIPercent, &s.SDIWageBase, &s.SUIPercent, &s.SUIWageBase, &s.StateAdjust, &p.CalAllow})
+        *box = throughBox(*box);
+}
+
+// The city and non-resident editors' loads likewise: the file, or the
+// built-in tables where there is none; a stored NO LOCAL TAX leaves the city
+// tables blanked, as its switch blanks the editor's boxes.
+void takeAsCityEditor(StateSettings &s, FileRead read)
+{
+    if (read == FileRead::Missing)
+        builtInCityFileItems(s);
+    else if (s.NoLocalTax == 1)
+        blankTables(s.CityTable, s.CityAllowance);
+    throughBoxes(s.CityTable.single);
+    throughBoxes(s.CityTable.married);
+    throughBoxes(s.CityAllowance);
+}
+
+void takeAsNonResidentEditor(StateSettings &s, FileRead read)
+{
+    if (read == FileRead::Missing)
+        applyNonResidentTable(s);
+    NonResidentTable &n = s.NonResident;
+    for (NonResidentLines *lines : {&n.biWeekly, &n.weekly})
+        for (NonResidentRow &row : *lines)
+            row = {throughBox(row.minimum), throughBox(row.subtract)};
+    n.percentage = throughBox(n.percentage);
+}
+
 // The state editor's load, without the editor: the settings files, then the
 // state table file, into the store. False, with the store unchanged, when a
 // special state is stored on: only the editor lays out its preset.
@@ -175,22 +221,7 @@ bool fillStateStoreFromFiles()
         return false;
     if (read == FileRead::Damaged)
         tellCorrupted(name);
-    if (read == FileRead::Missing) {
-        // The editor's boxes stay blank and take the built-in texts, its
-        // switches their design values.
-        applyNewYorkStateTable(s);
-        s.SDIPercent = s.SDIWageBase = s.SUIPercent = s.SUIWageBase = s.StateAdjust = 0;
-        s.NoStateTax = s.SDIUseBase = s.SUIUseBase = 0;
-        p.CalAllow = 0;
-    } else if (s.NoStateTax == 1) {
-        blankTables(s.StateTable, s.StateAllowance);
-        p.SpouseWorks = 0;
-    }
-    throughBoxes(s.StateTable.single);
-    throughBoxes(s.StateTable.married);
-    throughBoxes(s.StateAllowance);
-    for (float *box : {&s.SDIPercent, &s.SDIWageBase, &s.SUIPercent, &s.SUIWageBase, &s.StateAdjust, &p.CalAllow})
-        *box = throughBox(*box);
+    takeAsStateEditor(s, p, read);
     st.stateSettings = s;
     st.profile = p;
     // The user information window, loaded by the settings files' reading,
@@ -199,36 +230,63 @@ bool fillStateStoreFromFiles()
     return true;
 }
 
-// The city and non-resident editors' loads likewise: the file, or the
-// built-in tables where there is none; a stored NO LOCAL TAX leaves the city
-// tables blanked, as its switch blanks the editor's boxes.
 void fillCityStoresFromFiles()
 {
     ProgramState &st = state();
     StateSettings &s = st.stateSettings;
     const std::string city = cityTableFileName(st.CurrentUser);
-    switch (readCityTableFile(city, s)) {
-    case FileRead::Missing: builtInCityFileItems(s); break;
-    case FileRead::Damaged: tellCorrupted(city); [[fallthrough]];
-    case FileRead::Whole:
-        if (s.NoLocalTax == 1)
-            blankTables(s.CityTable, s.CityAllowance);
-        break;
-    }
-    throughBoxes(s.CityTable.single);
-    throughBoxes(s.CityTable.married);
-    throughBoxes(s.CityAllowance);
-    NonResidentTable &n = s.NonResident;
+    const FileRead cityRead = readCityTableFile(city, s);
+    if (cityRead == FileRead::Damaged)
+        tellCorrupted(city);
+    takeAsCityEditor(s, cityRead);
     const std::string nonResident = nonResidentTableFileName(st.CurrentUser);
-    switch (readNonResidentTableFile(nonResident, n)) {
-    case FileRead::Missing: applyNonResidentTable(s); break;
-    case FileRead::Damaged: tellCorrupted(nonResident); break;
-    case FileRead::Whole: break;
+    const FileRead nonResidentRead = readNonResidentTableFile(nonResident, s.NonResident);
+    if (nonResidentRead == FileRead::Damaged)
+        tellCorrupted(nonResident);
+    takeAsNonResidentEditor(s, nonResidentRead);
+}
+
+bool endsWith(const std::string &text, std::string_view end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A table file found damaged before, read again: still damaged, the command
+// is refused; otherwise one of the current profile's goes into the store.
+void readAgain(const std::string &file)
+{
+    ProgramState &st = state();
+    const std::string &user = st.CurrentUser;
+    StateSettings s = st.stateSettings;
+    ProfileSettings p = st.profile;
+    FileRead read = FileRead::Missing;
+    bool current = false;
+    if (endsWith(file, ".sta")) {
+        read = readStateTableFile(file, s, p);
+        current = file == stateTableFileName(user);
+        if (read != FileRead::Damaged)
+            takeAsStateEditor(s, p, read);
+    } else if (endsWith(file, ".cti")) {
+        read = readCityTableFile(file, s);
+        current = file == cityTableFileName(user);
+        if (read != FileRead::Damaged)
+            takeAsCityEditor(s, read);
+    } else {
+        read = readNonResidentTableFile(file, s.NonResident);
+        current = file == nonResidentTableFileName(user);
+        if (read != FileRead::Damaged)
+            takeAsNonResidentEditor(s, read);
     }
-    for (NonResidentLines *lines : {&n.biWeekly, &n.weekly})
-        for (NonResidentRow &row : *lines)
-            row = {throughBox(row.minimum), throughBox(row.subtract)};
-    n.percentage = throughBox(n.percentage);
+    if (read == FileRead::Damaged)
+        throw TableFileDamaged(file);
+    if (!current)
+        return;
+    st.stateSettings = s;
+    st.profile = p;
+    // A hidden user information window shows the store (the state file's
+    // five settings among it); one on view holds what the user typed.
+    if (Forms::isLoaded<frmTaxInfo>() && !Forms::get<frmTaxInfo>().isVisible())
+        Forms::get<frmTaxInfo>().showSettings(true);
 }
 
 }  // namespace
@@ -265,11 +323,26 @@ bool loadEditorsForCalculation(SaveTransaction &save)
         if (!stateWasLoaded)
             unloadQuietly(DialogState::kName);
     });
+    const std::string &user = state().CurrentUser;
+    // An editor's load that finds its file damaged has told it: nothing is
+    // computed from the built-in table standing in for it.
+    const auto foundDamagedNow = [&user](bool wasLoaded, std::string (*fileName)(std::string_view)) {
+        return !wasLoaded && anyDamageFound() && damageFound(fileName(user));
+    };
     try {
+        // Every table the calculation uses and its save writes, found
+        // damaged before and not mended since, stops it before anything
+        // is taken.
+        if (anyDamageFound())
+            checkTableFiles(profileTableFiles(user));
         if (stateWasLoaded && !Forms::get<DialogState>().takeBoxes(save))
             return false;
         Forms::get<DialogCity>();
+        if (foundDamagedNow(cityWasLoaded, cityTableFileName))
+            return false;
         DialogState &editor = Forms::get<DialogState>();
+        if (foundDamagedNow(stateWasLoaded, stateTableFileName))
+            return false;
         // A count the special state's formula cannot work with (typed into
         // the open editor) refuses the calculation before anything changes.
         try {
@@ -327,9 +400,33 @@ void checkDamagedTableFiles()
         legacy::keepCopyOrRefuse(file);
 }
 
+std::vector<std::string> profileTableFiles(const std::string &user)
+{
+    return {stateTableFileName(user), cityTableFileName(user), nonResidentTableFileName(user)};
+}
+
+void checkTableFiles(const std::vector<std::string> &files)
+{
+    for (const std::string &file : files)
+        if (anyDamageFound() && damageFound(file))
+            readAgain(file);
+}
+
+void checkTablesBeforeSave(const std::string &name)
+{
+    if (!anyDamageFound())
+        return;
+    std::vector<std::string> files = profileTableFiles(state().CurrentUser);
+    if (name != state().CurrentUser) {
+        const std::vector<std::string> written = profileTableFiles(name);
+        files.insert(files.end(), written.begin(), written.end());
+    }
+    checkTableFiles(files);
+}
+
 void openProfileTables() { fillStoreFromFiles(); }
 
-void newProfileTables()
+bool newProfileTables()
 {
     unloadEditors();
     // The store first, and the new profile's settings files with it: they
@@ -368,6 +465,12 @@ void newProfileTables()
         tell(e);
         unloadEditors();
     }
+    if (!anyDamageFound())
+        return true;
+    for (const std::string &file : profileTableFiles(st.CurrentUser))
+        if (damageFound(file))
+            return false;
+    return true;
 }
 
 void unloadEditors()
@@ -409,8 +512,9 @@ public:
     void SaveCityTables() override { tables::SaveCityTables(); }
     void SaveNonCityTables() override { tables::SaveNonCityTables(); }
     void checkDamagedTableFiles() override { tables::checkDamagedTableFiles(); }
+    void checkTablesBeforeSave(const std::string &name) override { tables::checkTablesBeforeSave(name); }
     void openProfileTables() override { tables::openProfileTables(); }
-    void newProfileTables() override { tables::newProfileTables(); }
+    bool newProfileTables() override { return tables::newProfileTables(); }
     void unloadEditors() override { tables::unloadEditors(); }
     void showStateEditor() override { tables::showStateEditor(); }
     void showCityEditor() override { tables::showCityEditor(); }

@@ -9,6 +9,9 @@
 // there are none, and unloads them again.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/paycalc.h"
 #include "core/windows/services.h"
 #include "tables/windows/editor_boxes.h"
@@ -45,13 +48,28 @@ void SaveNonCityTables(TableFileFailure failure = TableFileFailure::TellAndGoOn)
 // Throws legacy::DamagedFileError when a table file was found damaged and
 // its copy could not be kept.
 void checkDamagedTableFiles();
+// Before a command computes from the store's tables or writes table files:
+// each of `files` that its last reading found damaged is read again. Still
+// damaged, TableFileDamaged (the table files' message, its copy kept) refuses
+// the command. Whole or missing now, it is forgotten, and one of the current
+// profile's goes into the store as its reading gives it, so what is computed
+// and written is never the built-in table standing in for it. Called before
+// the command takes an editor's boxes, which then go over what was taken.
+// Reads nothing while no table file is known damaged.
+void checkTableFiles(const std::vector<std::string> &files);
+// The current profile's three table files.
+std::vector<std::string> profileTableFiles(const std::string &user);
+// checkTableFiles for a save of the profile `name`: the current profile's
+// files (the store holds them) and those it writes.
+void checkTablesBeforeSave(const std::string &name);
 // File Open: the opened profile's three table files into the store (the
 // built-in tables for a file that is missing or damaged). Throws what the
 // state editor's load cannot handle; the editors are unloaded then.
 void openProfileTables();
 // File New: the store holds the built-in tables and no switch of the
-// previous profile is on.
-void newProfileTables();
+// previous profile is on. False when a table file of the new profile's name
+// was found damaged (told).
+bool newProfileTables();
 // The save-user dialog's closing, the main window's closing.
 void unloadEditors();
 
