@@ -106,7 +106,7 @@ void Commit::inspect(Replacement &r)
     const FileBytes &f = *r.in;
     if (f.bytes.size() > kMaxFileSize)
         throw FileTooLargeError(f.file, "", 0);
-    r.target = absolutePath(finalTarget(f.file));
+    r.target = finalTarget(f.file);
     if (::lstat(r.target.c_str(), &r.old) != 0) {
         if (errno != ENOENT)
             cannotWrite(f.file, errnoText(errno));
@@ -124,6 +124,9 @@ void Commit::inspect(Replacement &r)
 
 void Commit::planNames(Replacement &r)
 {
+    // The journal names every file by its absolute path, which a start in
+    // the folder, or a save after a move to another, finds again.
+    r.target = absolutePath(r.target);
     const fs::path folder = folderOf(r.target);
     r.temp = folder / temporaryName(r.target.filename().native(), randomName());
     if (r.existed)
@@ -347,9 +350,8 @@ std::vector<std::exception_ptr> Commit::run()
         return std::vector<std::exception_ptr>(groups_.size());
     // A save an earlier one left unfinished in the folder (its put-back
     // failed) is undone first, before this one looks at any file.
-    const fs::path folder = absolutePath(folderOf(first->file));
-    if (struct stat info {}; ::lstat((folder / kJournalName).c_str(), &info) == 0)
-        recoverUnfinishedSave(folder);
+    if (struct stat info {}; ::lstat((folderOf(first->file) / kJournalName).c_str(), &info) == 0)
+        recoverUnfinishedSave(folderOf(first->file));
 
     // Every file is looked at before any is written. A group that may
     // fail is left out alone; anything else refuses the whole save.
@@ -385,6 +387,7 @@ std::vector<std::exception_ptr> Commit::run()
     if (changing == 0)
         return failuresSoFar();
 
+    const fs::path folder = absolutePath(folderOf(first->file));
     journal_ = folder / kJournalName;
 
     // The journal, before anything else is made.
@@ -518,10 +521,11 @@ void SaveBatch::add(std::vector<FileBytes> files, Written written, Failed failed
         if (name.empty())
             throw FileAccessError(f.file, "cannot be written: it is a folder");
     }
-    // Written twice, a file would hold what was written last.
+    // Written twice, a file would hold what was written last. (The names
+    // are compared as given: the program names each file one way.)
     for (const FileBytes &added : files)
         for (Group &g : groups_)
-            std::erase_if(g.files, [&](const FileBytes &f) { return f.file == added.file; });
+            std::erase_if(g.files, [&](const FileBytes &f) { return f.file.native() == added.file.native(); });
     groups_.push_back({std::move(files), std::move(written), std::move(failed)});
 }
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -229,10 +230,57 @@ Decimal exactDecimal(double value)
     return *readNumber(text, false, "e");
 }
 
+// The value rounded to `keep` digits (at most 16) the quick way, from the
+// shortest digits that read back as it (at most 17). Those lie within half
+// a unit of the value's last binary place of its exact expansion, which
+// for a normal double is less than 12 units of their 17th digit: unless the
+// digits past the kept ones are that near half way, they round as the exact
+// ones would. Nothing when they are, or the value is no normal double.
+std::optional<Decimal> roundedFromShortest(double value, int keep)
+{
+    if (!std::isnormal(value) || keep < 1 || keep > 16)
+        return std::nullopt;
+    std::array<char, 32> buffer;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::scientific);
+    if (ec != std::errc())
+        return std::nullopt;
+    // "[-]d[.ddd]e(+|-)xx", the first digit not 0 and the last neither.
+    const char *at = buffer.data();
+    Decimal d;
+    d.negative = *at == '-';
+    if (d.negative)
+        ++at;
+    const char *const last = end;
+    const char *const exponent = std::find(at, last, 'e');
+    d.digits.reserve(17);
+    d.digits.push_back(*at);
+    if (exponent - at > 2)
+        d.digits.append(at + 2, exponent);
+    int power = 0;
+    std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), last, power);
+    d.point = power + 1;
+    if (long(d.digits.size()) <= keep)
+        return d;
+    std::uint64_t past = 0, half = 5;
+    for (int i = keep; i < 17; ++i) {
+        past = past * 10 + std::uint64_t(d.at(i));
+        if (i > keep)
+            half *= 10;
+    }
+    constexpr std::uint64_t kNear = 12;
+    if ((past > half ? past - half : half - past) <= kNear)
+        return std::nullopt;
+    roundDigits(d, keep, Tie::AwayFromZero);  // clear of half way: no tie to settle
+    return d;
+}
+
 // The value as its text holds it: rounded to `significant` digits, half
 // away from zero.
 Decimal decimalOf(double value, int significant)
 {
+    if (std::optional<Decimal> quick = roundedFromShortest(value, significant))
+        return *quick;
     Decimal d = exactDecimal(value);
     roundDigits(d, significant, Tie::AwayFromZero);
     return d;

@@ -508,6 +508,11 @@ TEST(NumericsText, FloatToText)
         {0.000123456789f, "0.0001234568"},
         {1.5e-45f, "1.401298E-45"},
         {9999999.5f, "1E+07"},
+        // Exactly half way at the eighth digit: away from zero, as the
+        // digits do not tell from a value just below or above it.
+        {1234566.5f, "1234567"},
+        {-1234566.5f, "-1234567"},
+        {1234567.5f, "1234568"},
     };
     for (const auto &[value, expected] : cases)
         EXPECT_EQ(floatToText(value), expected) << expected;
@@ -537,14 +542,15 @@ TEST(NumericsText, DoubleToText)
         EXPECT_EQ(doubleToText(value), expected) << expected;
 }
 
-// The texts are made from the exact value of a double: checked here against
-// its full expansion (all 767 digits a double can need), rounded by hand,
-// for doubles of every size, denormals and the extremes included.
-TEST(NumericsText, DoubleTextComesFromTheExactValue)
+// The texts are made from the exact value of a double, and of a float:
+// checked here against its full expansion (all 767 digits a double can
+// need), rounded by hand, for values of every size, denormals, the extremes
+// and exact halves included.
+TEST(NumericsText, TextsComeFromTheExactValue)
 {
-    // The first 15 significant digits of |v|, rounded half away from zero
-    // from the exact expansion, and the decimal exponent of the first.
-    auto reference = [](double v) {
+    // The first `keep` significant digits of |v|, rounded half away from
+    // zero from the exact expansion, and the decimal exponent of the first.
+    auto reference = [](double v, std::size_t keep) {
         char buffer[800];
         const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
                                              std::chars_format::scientific, 770);
@@ -552,10 +558,10 @@ TEST(NumericsText, DoubleTextComesFromTheExactValue)
         const auto e = text.find('e');
         int exponent = std::stoi(text.substr(e + 1));
         std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-        const bool up = digits[15] >= '5';
-        digits.resize(15);
+        const bool up = digits[keep] >= '5';
+        digits.resize(keep);
         if (up) {
-            int i = 14;
+            int i = int(keep) - 1;
             while (i >= 0 && digits[i] == '9')
                 digits[i--] = '0';
             if (i < 0) {
@@ -603,7 +609,23 @@ TEST(NumericsText, DoubleTextComesFromTheExactValue)
             values.push_back(v);
     }
     for (double v : values)
-        EXPECT_EQ(digitsOf(legacy::doubleToText(v)), reference(v)) << legacy::doubleToText(v);
+        EXPECT_EQ(digitsOf(legacy::doubleToText(v)), reference(v, 15)) << legacy::doubleToText(v);
+
+    std::vector<float> floats{1.5e-45f, 1.17549435e-38f, 3.4028235e38f, 1234566.5f, 0.5f, 0.125f, 2.5e-7f};
+    // Values of a few significant bits lie on halves of their eighth digit
+    // more often than random ones.
+    for (int mantissa = 1; mantissa < 4096; mantissa += 2)
+        for (const int exponent : {-20, -8, -1, 0, 1, 4, 9, 12, 20})
+            floats.push_back(std::ldexp(float(mantissa), exponent));
+    for (int i = 0; i < 200000; ++i) {
+        float f;
+        const auto bits = static_cast<std::uint32_t>(random());
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f) && f != 0)
+            floats.push_back(f);
+    }
+    for (float f : floats)
+        ASSERT_EQ(digitsOf(legacy::floatToText(f)), reference(f, 7)) << legacy::floatToText(f);
 }
 
 TEST(NumericsText, ShortestText)
