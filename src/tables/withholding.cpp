@@ -41,7 +41,8 @@ void noRefund(VariantNumber &tax)
 // The non-resident method: the line of the wage gives the amount to
 // subtract; a wage below the first line keeps the allowance there is (the
 // resident one the calculation chose), which may be more than the wage. A
-// wage below 0 owes nothing (its -0 too becomes 0).
+// wage below 0 whose tax comes to 0 or less owes 0, not -0 (noRefund leaves
+// a -0 as it is).
 void nonResidentTax(const NonResidentLines &lines, float perc, PayResult &r)
 {
     const float wage = r.GrossLessKPlan;
