@@ -137,7 +137,7 @@ private:
         Failed failed;
     };
     std::vector<Group> groups_;
-    bool ended_ = false;  // committed (or tried) or discarded
+    bool ended_ = false;             // committed (or tried) or discarded
     [[maybe_unused]] int uncaught_;  // exceptions on their way out at its making
 };
 
@@ -155,8 +155,9 @@ private:
 // place, when a file cannot be put back.
 std::vector<std::filesystem::path> recoverUnfinishedSave(const std::filesystem::path &folder);
 
-// Removes the temporary files that saves killed before they wrote their
-// journal left in the folder (see SaveBatch for their name). Only regular
+// Removes the temporary files that no journal names, as a save of an
+// earlier build, or a journal made anew, killed half-way leaves them (see
+// SaveBatch for their name). Only regular
 // files with exactly that name pattern go; links (never followed), folders,
 // anything else, and whatever a journal still names stay. A temporary that
 // a save is still writing, in this process or another, stays too: the save

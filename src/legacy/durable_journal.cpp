@@ -268,7 +268,8 @@ std::vector<fs::path> recoverUnfinishedSave(const fs::path &where)
             // a copy, under the copy's. A new file goes.
             const fs::path from = e->existed ? (isThere(e->copy) ? e->copy : e->temp) : fs::path();
             int err = faultAt(Step::PutBack, e->target);
-            if (err == 0 && (from.empty() ? ::unlink(e->target.c_str()) : ::rename(from.c_str(), e->target.c_str())) != 0)
+            if (err == 0 &&
+                (from.empty() ? ::unlink(e->target.c_str()) : ::rename(from.c_str(), e->target.c_str())) != 0)
                 err = errno;
             if (err != 0)
                 throw PutBackError(e->target, from, errnoText(err));

@@ -51,13 +51,13 @@ fs::path absolutePath(const fs::path &path)
 // One file of the save on its way to disk.
 struct Replacement {
     const FileBytes *in = nullptr;
-    fs::path target;  // the final target, absolute
+    fs::path target;  // the final target; absolute once the save changes it
     bool existed = false;
     struct stat old {};
     bool changes = false;  // its bytes differ from the target's
     fs::path temp, copy;   // as the journal names them
     Descriptor tempFd, copyFd;
-    Descriptor oldFd;  // the old file's lock while it is kept aside
+    Descriptor oldFd;                      // the old file's lock while it is kept aside
     bool written = false, copied = false;  // the temporary, the copy made
     bool replaced = false, swapped = false;
 
@@ -92,13 +92,14 @@ private:
     [[noreturn]] void refuse(const fs::path &file, const std::string &why);
     void planNames(Replacement &r);
     int flushFolders(bool replacedOnly);
-    template <class Step> void eachGroup(Step step);
+    // Each file of the groups not left out whose bytes change.
+    template <class Visit> void eachGroup(Visit visit);
 
     std::vector<GroupState> groups_;
     fs::path journal_;  // written, and not yet removed
     std::vector<JournalEntry> entries_;
     std::vector<Replacement *> replaced_;  // in the order replaced
-    bool keepJournal_ = false;  // it names what a put-back left: it stays
+    bool keepJournal_ = false;             // it names what a put-back left: it stays
 };
 
 void Commit::inspect(Replacement &r)
@@ -200,8 +201,7 @@ void Commit::replace(Replacement &r)
         // stale temporary while it is kept.
         r.oldFd = Descriptor(openLocked(r.target));
         int err = faultAt(Step::Replace, r.target);
-        if (err == 0 &&
-            ::renameat2(AT_FDCWD, r.temp.c_str(), AT_FDCWD, r.target.c_str(), RENAME_EXCHANGE) != 0)
+        if (err == 0 && ::renameat2(AT_FDCWD, r.temp.c_str(), AT_FDCWD, r.target.c_str(), RENAME_EXCHANGE) != 0)
             err = errno;
         if (err == 0) {
             r.swapped = r.replaced = true;
@@ -313,13 +313,13 @@ void Commit::refuse(const fs::path &file, const std::string &why)
     cannotWrite(file, why);
 }
 
-template <class Step> void Commit::eachGroup(Step step)
+template <class Visit> void Commit::eachGroup(Visit visit)
 {
     for (GroupState &g : groups_)
         if (!g.failure)
             for (Replacement &r : g.files)
                 if (r.changes)
-                    step(r);
+                    visit(r);
 }
 
 // Flushes each folder the save's files lie in once: 0 or the errno.
@@ -350,7 +350,7 @@ std::vector<std::exception_ptr> Commit::run()
         return std::vector<std::exception_ptr>(groups_.size());
     // A save an earlier one left unfinished in the folder (its put-back
     // failed) is undone first, before this one looks at any file.
-    if (struct stat info {}; ::lstat((folderOf(first->file) / kJournalName).c_str(), &info) == 0)
+    if (struct stat info{}; ::lstat((folderOf(first->file) / kJournalName).c_str(), &info) == 0)
         recoverUnfinishedSave(folderOf(first->file));
 
     // Every file is looked at before any is written. A group that may
@@ -444,7 +444,17 @@ std::vector<std::exception_ptr> Commit::run()
                 dropAll();
                 throw;
             }
-            putBack(mark);
+            try {
+                putBack(mark);
+            } catch (const PutBackError &) {
+                // Not even this group is as it was: the save is refused,
+                // and every other file goes back too.
+                try {
+                    putBack(0);
+                } catch (const PutBackError &) {
+                }
+                throw;
+            }
             for (Replacement &r : g.files)
                 drop(r);
             g.failure = std::current_exception();
@@ -479,8 +489,7 @@ std::vector<std::exception_ptr> Commit::run()
     // the rest named for the next start.
     bool allGone = true;
     eachGroup([&allGone](Replacement &r) {
-        if (r.replaced && r.existed &&
-            (faultAt(Step::Remove, r.kept()) != 0 || ::unlink(r.kept().c_str()) != 0))
+        if (r.replaced && r.existed && (faultAt(Step::Remove, r.kept()) != 0 || ::unlink(r.kept().c_str()) != 0))
             allGone = false;
         r.oldFd.reset();
         r.copyFd.reset();

@@ -163,7 +163,6 @@ FileBytes SeqWriter::finished() const
     return {file_, contents()};
 }
 
-
 // ---------------------------------------------------------------- reader
 
 SeqReader::SeqReader(fs::path file) : file_(std::move(file)), data_(readWholeFile(file_)) {}
