@@ -21,6 +21,12 @@ using legacy::Currency;
 
 namespace {
 
+// `text` with its first `from` replaced by `to`.
+std::string replacedIn(std::string text, const std::string &from, const std::string &to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
 const std::string kUnusedRow =
     "\"\",0,0,0,0\r\n"
     "0,0,0,0,0\r\n"
@@ -176,9 +182,8 @@ TEST_F(YearFileTest, APastedRowSavedWithBiWeeklyPay)
 TEST_F(YearFileTest, ADamagedFileIsRefusedWholeAndNamed)
 {
     const std::string good = yearFile(52);
-    auto replaced = [&](const std::string &from, const std::string &to) {
-        std::string s = good;
-        return s.replace(s.find(from), from.size(), to);
+    const auto replaced = [&good](const std::string &from, const std::string &to) {
+        return replacedIn(good, from, to);
     };
     const struct {
         const char *what;
@@ -216,9 +221,8 @@ TEST_F(YearFileTest, ADamagedFileIsRefusedWholeAndNamed)
 TEST_F(YearFileTest, ALineWithMoreOrFewerItemsIsDamageNamingIt)
 {
     const std::string good = yearFile(52);
-    auto replaced = [&](const std::string &from, const std::string &to) {
-        std::string s = good;
-        return s.replace(s.find(from), from.size(), to);
+    const auto replaced = [&good](const std::string &from, const std::string &to) {
+        return replacedIn(good, from, to);
     };
     const struct {
         const char *what;
