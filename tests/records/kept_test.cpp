@@ -1216,6 +1216,44 @@ TEST_F(Kept, ACommandWhoseSaveIsRefusedPutsBackWhatItTook)
     }
 }
 
+// The saves of one file alone, the ledger's rows and a pay period's
+// entries, whose folder cannot be flushed once the file is replaced: the
+// file is put back as it was and the save says so, once.
+TEST_F(Kept, ASaveOfOneFileWhoseFolderCannotBeFlushedIsPutBack)
+{
+    const std::function<void(Form1 &)> commands[] = {
+        [](Form1 &f) {
+            f.cmdYear->click();
+            paste(0);
+            closeLedger(Answer::Yes);
+            EXPECT_TRUE(Forms::isLoaded<MDIForm1>()) << "the ledger stays, to be saved again";
+            closeLedger(Answer::No);
+        },
+        [](Form1 &f) { f.cmdSavePrev->click(); },
+    };
+    for (const auto &command : commands) {
+        Form1 &f = patWithAPeriod();
+        QMap<QString, QByteArray> before;
+        for (const QString &name : files())
+            before[name] = read(name);
+        bool replaced = false, failed = false;
+        legacy::testing::setFaultHook([&](legacy::testing::Step step, const std::filesystem::path &) {
+            replaced = replaced || step == legacy::testing::Step::Replace;
+            return replaced && step == legacy::testing::Step::FlushFolder && !std::exchange(failed, true) ? EIO : 0;
+        });
+        Ui::clearAsked();
+        command(f);
+        legacy::testing::setFaultHook({});
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(askedTexts().filter(QStringLiteral("could not be flushed")).size(), 1)
+            << askedTexts().join(QStringLiteral(" | ")).toStdString();
+        QMap<QString, QByteArray> after;
+        for (const QString &name : files())
+            after[name] = read(name);
+        EXPECT_EQ(after, before);
+    }
+}
+
 // Every command that saves, stopped at any step of its saves as by kill -9
 // or a power cut that keeps what was flushed: the next start finds each
 // save made whole or not at all, never a profile mixing old files with new,
