@@ -31,9 +31,9 @@ void putNumber(std::string &out, std::uint64_t value, int base = 10)
     out.append(buf, result.ptr);
 }
 
-void putPath(std::string &out, const fs::path &path)
+void putPath(std::string &out, const fs::path &path, const fs::path &folder)
 {
-    const std::string &text = path.native();
+    const std::string text = !path.empty() && path.parent_path() == folder ? path.filename().native() : path.native();
     putNumber(out, text.size());
     out += ':';
     out += text;
@@ -64,13 +64,15 @@ public:
         return true;
     }
 
-    bool path(fs::path &out)
+    bool path(fs::path &out, const fs::path &folder)
     {
         std::uint64_t length = 0;
         if (!number(length, ':') || length > bytes_.size() - at_ || at_ + length >= bytes_.size() ||
             bytes_[at_ + length] != '\n')
             return false;
         out = fs::path(std::string(bytes_.substr(at_, length)));
+        if (!out.empty() && out.is_relative())
+            out = folder / out;
         at_ += length + 1;
         return true;
     }
@@ -97,7 +99,7 @@ std::uint64_t hashBytes(std::string_view bytes)
     return hash;
 }
 
-std::string encodeJournal(const std::vector<JournalEntry> &entries)
+std::string encodeJournal(const std::vector<JournalEntry> &entries, const fs::path &folder)
 {
     std::string out(kHeading);
     putNumber(out, entries.size());
@@ -108,9 +110,9 @@ std::string encodeJournal(const std::vector<JournalEntry> &entries)
         out += ' ';
         putNumber(out, e.hash, 16);
         out += '\n';
-        putPath(out, e.target);
-        putPath(out, e.temp);
-        putPath(out, e.copy);
+        putPath(out, e.target, folder);
+        putPath(out, e.temp, folder);
+        putPath(out, e.copy, folder);
     }
     const std::uint64_t sum = hashBytes(out);
     out += kEnd;
@@ -119,7 +121,7 @@ std::string encodeJournal(const std::vector<JournalEntry> &entries)
     return out;
 }
 
-std::optional<std::vector<JournalEntry>> decodeJournal(std::string_view bytes)
+std::optional<std::vector<JournalEntry>> decodeJournal(std::string_view bytes, const fs::path &folder)
 {
     Cursor in(bytes);
     std::uint64_t count = 0;
@@ -129,7 +131,7 @@ std::optional<std::vector<JournalEntry>> decodeJournal(std::string_view bytes)
     for (JournalEntry &e : entries) {
         std::uint64_t existed = 0;
         if (!in.number(existed, ' ') || existed > 1 || !in.number(e.size, ' ') || !in.number(e.hash, '\n', 16) ||
-            !in.path(e.target) || !in.path(e.temp) || !in.path(e.copy))
+            !in.path(e.target, folder) || !in.path(e.temp, folder) || !in.path(e.copy, folder))
             return std::nullopt;
         e.existed = existed == 1;
     }
@@ -161,7 +163,7 @@ int writeJournal(const fs::path &path, const std::vector<JournalEntry> &entries,
         if (fd.get() < 0 && ((err != EEXIST && err != EBUSY) || attempt == 15))
             return err;
     }
-    err = writeAll(fd.get(), encodeJournal(entries), made);
+    err = writeAll(fd.get(), encodeJournal(entries, folder), made);
     if (err == 0)
         err = flushFile(fd.get(), made);
     if (err == 0 && replace && ::rename(made.c_str(), path.c_str()) != 0)
@@ -182,7 +184,7 @@ std::optional<std::vector<JournalEntry>> readJournal(const fs::path &path)
     Descriptor fd(openRegular(path, info, why));
     if (fd.get() < 0 || !readUpTo(fd.get(), kMaxFileSize, bytes) || bytes.size() > kMaxFileSize)
         return std::nullopt;
-    return decodeJournal(bytes);
+    return decodeJournal(bytes, folderOf(path));
 }
 
 bool isThere(const fs::path &path)

@@ -30,10 +30,14 @@ inline constexpr std::string_view kDoneJournalName = ".WageDesk.journal.done";
 
 std::uint64_t hashBytes(std::string_view bytes);
 
-std::string encodeJournal(const std::vector<JournalEntry> &entries);
+// A path in the journal's own folder is written by its name alone, so that
+// the folder moved or renamed after a crash is still the one it speaks of;
+// any other (a linked file's target elsewhere) whole.
+std::string encodeJournal(const std::vector<JournalEntry> &entries, const fs::path &folder);
 // Nothing for a journal that is not whole (a crash while it was written, so
-// before its save changed anything) or not one at all.
-std::optional<std::vector<JournalEntry>> decodeJournal(std::string_view bytes);
+// before its save changed anything) or not one at all. `folder` is where it
+// lies now.
+std::optional<std::vector<JournalEntry>> decodeJournal(std::string_view bytes, const fs::path &folder);
 
 // Writes a new journal at `path` and flushes it and its folder: 0 or the
 // errno of the failure (the journal removed again). With `replace`, an

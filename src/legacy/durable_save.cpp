@@ -349,9 +349,13 @@ std::vector<std::exception_ptr> Commit::run()
     if (!first)
         return std::vector<std::exception_ptr>(groups_.size());
     // A save an earlier one left unfinished in the folder (its put-back
-    // failed) is undone first, before this one looks at any file.
-    if (struct stat info{}; ::lstat((folderOf(first->file) / kJournalName).c_str(), &info) == 0)
-        recoverUnfinishedSave(folderOf(first->file));
+    // failed) is undone first, before this one looks at any file, and what
+    // one made left to remove goes, before this one's journal takes the
+    // name of that one's.
+    const fs::path here = folderOf(first->file);
+    struct stat info {};
+    if (::lstat((here / kJournalName).c_str(), &info) == 0 || ::lstat((here / kDoneJournalName).c_str(), &info) == 0)
+        recoverUnfinishedSave(here);
 
     // Every file is looked at before any is written. A group that may
     // fail is left out alone; anything else refuses the whole save.

@@ -1047,8 +1047,9 @@ TEST_F(SaveUnderFaults, APutBackThatFailsIsToldAndFinishedByTheNextSaveOrStart)
             next.resize(2);
             next[1].bytes = "\"newer and\"\r\n";
             wdtest::saveFiles(std::move(next));
-            EXPECT_EQ(state(), "t.and=\"newer and\"\r\n;t.cfe=\"same\"\r\n;t.sta=link;t.use=\"new t.use\"\r\n;"
-                               "t.sta=\"old sta\"\r\n;");
+            EXPECT_EQ(state(),
+                      "t.and=\"newer and\"\r\n;t.cfe=\"same\"\r\n;t.sta=link;t.use=\"new t.use\"\r\n;"
+                      "t.sta=\"old sta\"\r\n;");
             putOld();
         }
     }
@@ -1092,6 +1093,32 @@ TEST_F(SaveUnderFaults, ASaveStoppedAtAnyStepIsWhollyOldOrWhollyNewAfterAStart)
         EXPECT_GT(old, 5);
         EXPECT_GT(made, 1);
     }
+}
+
+// The journal names the files of its own folder by their names alone: a
+// folder moved or renamed after a crash is still put right by a start in
+// it.
+TEST_F(SaveUnderFaults, AFolderMovedAfterACrashIsPutRightWhereItIs)
+{
+    const int outcome = wdtest::inChildProcess([&] {
+        int replaced = 0;
+        legacy::testing::setFaultHook([&](Step step, const fs::path &) {
+            if (step == Step::Replace && ++replaced == 3)
+                ::_exit(9);
+            return 0;
+        });
+        wdtest::saveFiles(save());
+        return 0;
+    });
+    ASSERT_EQ(outcome, 9);
+    const fs::path moved = at("moved");
+    fs::rename(profile_, moved);
+    fs::create_directories(profile_);
+    EXPECT_EQ(legacy::recoverUnfinishedSave(moved).size(), 2u);
+    legacy::removeStaleTemporaries(moved);
+    fs::remove_all(profile_);
+    fs::rename(moved, profile_);
+    EXPECT_EQ(state(), oldState());
 }
 
 TEST_F(SeqFileDisk, OnlyTheWritersOwnTemporariesAreRemoved)
