@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "legacy/numerics.h"
 #include "legacy/durable.h"
+#include "legacy/numerics.h"
 #include "legacy/seqfile.h"
 
 namespace wagedesk {

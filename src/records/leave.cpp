@@ -5,8 +5,8 @@
 #include <exception>
 #include <memory>
 
-#include "legacy/numerics.h"
 #include "legacy/durable.h"
+#include "legacy/numerics.h"
 #include "legacy/seqfile.h"
 
 namespace wagedesk::payrecords {

@@ -122,12 +122,14 @@ QString describeError(const std::exception &error)
             .arg(shown(*e), QString::fromStdString(e->why()));
     if (auto *e = dynamic_cast<const legacy::PutBackError *>(&error)) {
         if (e->kept().empty())
-            return QStringLiteral("The save was not made, and \"%1\" could not be put back as it was.\r\n%2\r\n"
-                                  "It will be put back at the next save, or when the program starts again.")
+            return QStringLiteral(
+                       "The save was not made, and \"%1\" could not be put back as it was.\r\n%2\r\n"
+                       "It will be put back at the next save, or when the program starts again.")
                 .arg(shown(*e), QString::fromUtf8(e->what()));
-        return QStringLiteral("The save was not made, and \"%1\" could not be put back as it was: its old "
-                              "contents are kept as \"%2\".\r\n%3\r\nThey will be put back at the next save, "
-                              "or when the program starts again.")
+        return QStringLiteral(
+                   "The save was not made, and \"%1\" could not be put back as it was: its old "
+                   "contents are kept as \"%2\".\r\n%3\r\nThey will be put back at the next save, "
+                   "or when the program starts again.")
             .arg(shown(*e), QString::fromStdString(shownFile(e->kept())), QString::fromUtf8(e->what()));
     }
     if (auto *e = dynamic_cast<const legacy::FileAccessError *>(&error))
@@ -188,7 +190,8 @@ void SaveOT()
                                           ot.approvedPercent, ot.limit, ot.available));
     files.push_back(userDetailsFileBytes(profileFileName(user, kUserDetailsExt), p));
     files.push_back(cafeteriaFileBytes(profileFileName(user, kCafeteriaExt), p));
-    files.push_back(overtimeFileBytes(profileFileName(user, overtimeExtension(p.WeeklyPay)), ot.dates, ot.amounts, rows));
+    files.push_back(
+        overtimeFileBytes(profileFileName(user, overtimeExtension(p.WeeklyPay)), ot.dates, ot.amounts, rows));
     // The tracker's values are on file once the files are.
     save.add(std::move(files), [&st, onFile = st.overtime] { st.overtimeOnFile = onFile; });
 

@@ -14,10 +14,10 @@
 
 #include "core/state.h"
 #include "core/windows/form1.h"
+#include "core/windows/profile.h"
 #include "core/windows/program.h"
 #include "core/windows/services.h"
 #include "core/windows/taxinfo.h"
-#include "core/windows/profile.h"
 #include "legacy/durable.h"
 #include "platform/designstate.h"
 #include "platform/ui.h"
