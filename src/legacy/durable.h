@@ -151,8 +151,9 @@ private:
 // finished is undone whole (every file it replaced put back, every file it
 // created removed); one marked done keeps its files. Then the temporaries
 // and old files the journal names go, and the journal. Returns the files
-// put back. Throws PutBackError, leaving the journal and what it names in
-// place, when a file cannot be put back.
+// put back. Throws PutBackError when a file cannot be put back, and
+// FileAccessError when the journal cannot be read, leaving the journal and
+// what it names in place.
 std::vector<std::filesystem::path> recoverUnfinishedSave(const std::filesystem::path &folder);
 
 // Removes the temporary files that no journal names, as a save of an

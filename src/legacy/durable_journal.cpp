@@ -177,13 +177,17 @@ int writeJournal(const fs::path &path, const std::vector<JournalEntry> &entries,
 
 namespace {
 
+// The journal's entries; nothing for one that is not whole. One that
+// cannot be read throws FileAccessError: it stays, for a later try.
 std::optional<std::vector<JournalEntry>> readJournal(const fs::path &path)
 {
     struct stat info {};
     std::string why, bytes;
     Descriptor fd(openRegular(path, info, why));
-    if (fd.get() < 0 || !readUpTo(fd.get(), kMaxFileSize, bytes) || bytes.size() > kMaxFileSize)
-        return std::nullopt;
+    if (fd.get() < 0)
+        throw FileAccessError(path, "cannot be read: " + why);
+    if (!readUpTo(fd.get(), kMaxFileSize, bytes))
+        throw FileAccessError(path, "cannot be read: " + errnoText(errno));
     return decodeJournal(bytes, folderOf(path));
 }
 

@@ -45,7 +45,8 @@ std::optional<std::vector<JournalEntry>> decodeJournal(std::string_view bytes, c
 int writeJournal(const fs::path &path, const std::vector<JournalEntry> &entries, bool replace = false);
 
 // The temporaries and copies named by the journals in `folder`, which the
-// removal of stale temporaries leaves alone.
+// removal of stale temporaries leaves alone. Throws FileAccessError when a
+// journal is there that cannot be read.
 std::vector<fs::path> namedByJournals(const fs::path &folder);
 
 }  // namespace legacy::durable

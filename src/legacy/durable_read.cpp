@@ -63,7 +63,8 @@ void removeStaleTemporaries(const fs::path &folder) noexcept
     try {
         std::error_code ec;
         const fs::path where = fs::absolute(folder.empty() ? fs::path(".") : folder, ec).lexically_normal();
-        // What a journal names is the journal's to undo or remove.
+        // What a journal names is the journal's to undo or remove; with a
+        // journal that cannot be read, nothing goes.
         const std::vector<fs::path> named = namedByJournals(where);
         for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
             const fs::path &entry = it->path();
