@@ -74,10 +74,7 @@ std::optional<std::string> profileNameProblem(std::string_view name)
 DamagedCopy keepCopyOf(const std::filesystem::path &file)
 {
     try {
-        std::filesystem::path copy = legacy::keepDamagedCopy(file);
-        std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(copy, ec);
-        return {ec ? copy : absolute.lexically_normal(), {}};
+        return {legacy::absoluteOf(legacy::keepDamagedCopy(file)), {}};
     } catch (const legacy::NoCopyError &e) {
         return {{}, e.why()};
     } catch (const legacy::FileError &e) {

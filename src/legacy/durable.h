@@ -131,6 +131,10 @@ public:
     bool ended() const { return ended_; }
 
 private:
+    // Marks it ended, no longer being made; throws std::logic_error, saying
+    // what was asked of it, when it had ended before.
+    void end(const char *howAgain);
+
     struct Group {
         std::vector<FileBytes> files;
         Written written;

@@ -151,10 +151,11 @@ bool sameBytes(int a, const struct stat &aInfo, int b, const struct stat &bInfo)
     return true;
 }
 
-int writeAll(int fd, std::string_view bytes, const fs::path &file)
+namespace {
+
+// Writes every byte, past short writes and interruptions: 0 or the errno.
+int writeEvery(int fd, std::string_view bytes)
 {
-    if (const int err = faultAt(Step::Write, file))
-        return err;
     const char *data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -168,6 +169,15 @@ int writeAll(int fd, std::string_view bytes, const fs::path &file)
         left -= static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+}  // namespace
+
+int writeAll(int fd, std::string_view bytes, const fs::path &file)
+{
+    if (const int err = faultAt(Step::Write, file))
+        return err;
+    return writeEvery(fd, bytes);
 }
 
 int copyBytes(int from, int to, const fs::path &file)
@@ -184,15 +194,8 @@ int copyBytes(int from, int to, const fs::path &file)
         }
         if (n == 0)
             return 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, chunk + done, static_cast<std::size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += w;
-        }
+        if (const int err = writeEvery(to, std::string_view(chunk, static_cast<std::size_t>(n))))
+            return err;
         at += n;
     }
 }

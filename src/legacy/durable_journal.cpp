@@ -251,8 +251,7 @@ using namespace durable;
 
 std::vector<fs::path> recoverUnfinishedSave(const fs::path &where)
 {
-    std::error_code ec;
-    const fs::path folder = fs::absolute(where.empty() ? fs::path(".") : where, ec).lexically_normal();
+    const fs::path folder = absoluteOf(where.empty() ? fs::path(".") : where);
     // A save marked done is on disk: only what it kept aside is left.
     const fs::path done = folder / kDoneJournalName;
     if (isThere(done)) {

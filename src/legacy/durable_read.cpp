@@ -62,7 +62,7 @@ void removeStaleTemporaries(const fs::path &folder) noexcept
 {
     try {
         std::error_code ec;
-        const fs::path where = fs::absolute(folder.empty() ? fs::path(".") : folder, ec).lexically_normal();
+        const fs::path where = absoluteOf(folder.empty() ? fs::path(".") : folder);
         // What a journal names is the journal's to undo or remove; with a
         // journal that cannot be read, nothing goes.
         const std::vector<fs::path> named = namedByJournals(where);

@@ -41,13 +41,6 @@ std::optional<std::string> whyNotWritable(const fs::path &target, const struct s
     return std::nullopt;
 }
 
-fs::path absolutePath(const fs::path &path)
-{
-    std::error_code ec;
-    fs::path a = fs::absolute(path, ec);
-    return ec ? path : a.lexically_normal();
-}
-
 // One file of the save on its way to disk.
 struct Replacement {
     const FileBytes *in = nullptr;
@@ -91,13 +84,13 @@ private:
     void removeJournal() noexcept;
     [[noreturn]] void refuse(const fs::path &file, const std::string &why);
     void planNames(Replacement &r);
+    std::vector<JournalEntry> journalEntries();
     int flushFolders(bool replacedOnly);
     // Each file of the groups not left out whose bytes change.
     template <class Visit> void eachGroup(Visit visit);
 
     std::vector<GroupState> groups_;
-    fs::path journal_;  // written, and not yet removed
-    std::vector<JournalEntry> entries_;
+    fs::path journal_;                     // written, and not yet removed
     std::vector<Replacement *> replaced_;  // in the order replaced
     bool keepJournal_ = false;             // it names what a put-back left: it stays
 };
@@ -127,11 +120,21 @@ void Commit::planNames(Replacement &r)
 {
     // The journal names every file by its absolute path, which a start in
     // the folder, or a save after a move to another, finds again.
-    r.target = absolutePath(r.target);
+    r.target = absoluteOf(r.target);
     const fs::path folder = folderOf(r.target);
     r.temp = folder / temporaryName(r.target.filename().native(), randomName());
     if (r.existed)
         r.copy = folder / temporaryName(r.target.filename().native(), randomName());
+}
+
+// What the journal says of the files to be written, as named now.
+std::vector<JournalEntry> Commit::journalEntries()
+{
+    std::vector<JournalEntry> entries;
+    eachGroup([&entries](Replacement &r) {
+        entries.push_back({r.target, r.temp, r.copy, r.existed, r.in->bytes.size(), hashBytes(r.in->bytes)});
+    });
+    return entries;
 }
 
 Descriptor Commit::createNamed(Replacement &r, fs::path Replacement::*name)
@@ -146,11 +149,7 @@ Descriptor Commit::createNamed(Replacement &r, fs::path Replacement::*name)
         if ((err != EEXIST && err != EBUSY) || attempt == 15)
             cannotWrite(r.in->file, errnoText(err));
         r.*name = folderOf(r.target) / temporaryName(r.target.filename().native(), randomName());
-        entries_.clear();
-        eachGroup([this](Replacement &x) {
-            entries_.push_back({x.target, x.temp, x.copy, x.existed, x.in->bytes.size(), hashBytes(x.in->bytes)});
-        });
-        if (const int jerr = writeJournal(journal_, entries_, true))
+        if (const int jerr = writeJournal(journal_, journalEntries(), true))
             cannotWrite(r.in->file, "the save's journal could not be written: " + errnoText(jerr));
     }
 }
@@ -391,15 +390,12 @@ std::vector<std::exception_ptr> Commit::run()
     if (changing == 0)
         return failuresSoFar();
 
-    const fs::path folder = absolutePath(folderOf(first->file));
+    const fs::path folder = absoluteOf(folderOf(first->file));
     journal_ = folder / kJournalName;
 
     // The journal, before anything else is made.
-    eachGroup([this](Replacement &r) {
-        planNames(r);
-        entries_.push_back({r.target, r.temp, r.copy, r.existed, r.in->bytes.size(), hashBytes(r.in->bytes)});
-    });
-    if (const int err = writeJournal(journal_, entries_)) {
+    eachGroup([this](Replacement &r) { planNames(r); });
+    if (const int err = writeJournal(journal_, journalEntries())) {
         journal_.clear();
         cannotWrite(first->file, "the save's journal could not be written: " + errnoText(err));
     }
@@ -549,23 +545,24 @@ void SaveBatch::add(FileBytes file, Written written, Failed failed)
     add(std::move(files), std::move(written), std::move(failed));
 }
 
-void SaveBatch::discard()
+void SaveBatch::end(const char *howAgain)
 {
     if (ended_)
-        throw std::logic_error("a save that has ended is discarded");
+        throw std::logic_error(std::string("a save that has ended is ") + howAgain);
     ended_ = true;
     if (batchBeingMade() == this)
         batchBeingMade() = nullptr;
+}
+
+void SaveBatch::discard()
+{
+    end("discarded");
     groups_.clear();
 }
 
 void SaveBatch::commit()
 {
-    if (ended_)
-        throw std::logic_error("a save that has ended is committed again");
-    ended_ = true;
-    if (batchBeingMade() == this)
-        batchBeingMade() = nullptr;
+    end("committed again");
     std::vector<GroupState> states;
     for (const Group &g : groups_) {
         GroupState &s = states.emplace_back();

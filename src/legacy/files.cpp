@@ -15,16 +15,12 @@ namespace fs = std::filesystem;
 static_assert(kFileNameMax == NAME_MAX);
 #endif
 
-namespace {
-
 fs::path absoluteOf(const fs::path &file)
 {
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
     return ec ? file : absolute.lexically_normal();
 }
-
-}  // namespace
 
 FileError::FileError(const fs::path &file, const std::string &what)
     : std::runtime_error(file.string() + ": " + what), file_(file), absolute_(absoluteOf(file))

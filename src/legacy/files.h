@@ -111,6 +111,10 @@ inline constexpr std::size_t kFileNameMax = 255;
 // bytes. A profile name is usable only when its longest file name fits.
 bool fileNameFits(std::string_view name);
 
+// The path made absolute and normal (no "." or ".." in it), or as given
+// when the current folder cannot be told.
+std::filesystem::path absoluteOf(const std::filesystem::path &file);
+
 // No file of this program comes near this size; a larger one is damaged
 // (or is something else), and is refused before it is read.
 inline constexpr std::uintmax_t kMaxFileSize = 1 << 20;  // 1 MiB

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <system_error>
 #include <variant>
 
 #include "core/profile_files.h"
@@ -252,20 +251,13 @@ std::map<std::filesystem::path, legacy::FileFormatError> &damagedFiles()
     return files;
 }
 
-std::filesystem::path absoluteOf(const std::filesystem::path &file)
-{
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    return ec ? file : absolute.lexically_normal();
-}
-
 void noteReading(const std::filesystem::path &file, const legacy::FileFormatError *damage)
 {
     auto &files = damagedFiles();
     if (damage)
-        files.insert_or_assign(absoluteOf(file), *damage);
+        files.insert_or_assign(legacy::absoluteOf(file), *damage);
     else if (!files.empty())  // the common case asks nothing of the file system
-        files.erase(absoluteOf(file));
+        files.erase(legacy::absoluteOf(file));
 }
 
 template <class Read> FileRead readWithBuiltIns(const std::filesystem::path &file, Read read)
@@ -339,7 +331,7 @@ std::optional<legacy::FileFormatError> damageFound(const std::filesystem::path &
     const auto &files = damagedFiles();
     if (files.empty())
         return std::nullopt;
-    const auto found = files.find(absoluteOf(file));
+    const auto found = files.find(legacy::absoluteOf(file));
     if (found == files.end())
         return std::nullopt;
     return found->second;

@@ -246,11 +246,6 @@ void fillCityStoresFromFiles()
     takeAsNonResidentEditor(s, nonResidentRead);
 }
 
-bool endsWith(const std::string &text, std::string_view end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // A table file found damaged before, read again: still damaged, the command
 // is refused; otherwise one of the current profile's goes into the store.
 void readAgain(const std::string &file)
@@ -261,12 +256,12 @@ void readAgain(const std::string &file)
     ProfileSettings p = st.profile;
     FileRead read = FileRead::Missing;
     bool current = false;
-    if (endsWith(file, ".sta")) {
+    if (file.ends_with(".sta")) {
         read = readStateTableFile(file, s, p);
         current = file == stateTableFileName(user);
         if (read != FileRead::Damaged)
             takeAsStateEditor(s, p, read);
-    } else if (endsWith(file, ".cti")) {
+    } else if (file.ends_with(".cti")) {
         read = readCityTableFile(file, s);
         current = file == cityTableFileName(user);
         if (read != FileRead::Damaged)
