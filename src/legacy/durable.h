@@ -7,30 +7,52 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "legacy/disk.h"
 #include "legacy/files.h"
 
 namespace legacy {
 
 // ---------------------------------------------------------------- reading
 
-// Every reading opens only regular files, after following symbolic links to
-// their target. A folder, a FIFO, a device or a socket is refused with
-// FileAccessError, without blocking: the type is checked before the file is
-// opened, and again on the open file (opened non-blocking), so a file
-// swapped in between cannot stall the program. A regular file larger than
-// kMaxFileSize is refused with FileFormatError, as damaged.
+// The program reads, writes, copies and removes only files of a profile's
+// folder (the folder itself may be reached through a link). A file of the
+// folder that is a symbolic link is followed only to a file of the same
+// folder; one that leads elsewhere is neither read, nor copied, nor written
+// through (LinkOutsideError).
+//
+// Every reading opens only regular files. A folder, a FIFO, a device or a
+// socket is refused with FileAccessError, without blocking: the type is
+// checked before the file is opened, and again on the open file (opened
+// non-blocking, links not followed), so a file swapped in between cannot
+// stall the program. A regular file larger than kMaxFileSize is refused
+// with FileFormatError, as damaged.
+//
+// Nothing is read of a save left unfinished in the folder: before a file is
+// read (or looked at with canOpenForReading), a pending journal there is
+// put right (recoverUnfinishedSave), and when it cannot be, the reading
+// throws what that threw (UnfinishedSaveError), as the next save would.
 
-// True when the file is a regular file (a link is followed) that can be
-// opened for reading; it is closed again at once. False for a missing file,
-// a folder, a FIFO, a device. A regular file too large to read still gives
-// true: the read then reports it as damaged rather than skipping it.
+// True when the file is a regular file that can be opened for reading; it
+// is closed again at once. False for a missing file, a folder, a FIFO, a
+// device, a link that leads outside its folder. A regular file too large to
+// read still gives true: the read then reports it as damaged rather than
+// skipping it.
 bool canOpenForReading(const std::filesystem::path &file);
 
 // The whole file, as above.
 std::string readWholeFile(const std::filesystem::path &file);
+
+// Where the file leads when it is a link that leads outside its folder;
+// nothing for any other file, or none.
+std::optional<std::filesystem::path> leadsOutside(const std::filesystem::path &file);
+
+// Puts right a save left unfinished in the file's folder, as the start
+// does, before the file is read: throws UnfinishedSaveError when it cannot.
+void settleBeforeReading(const std::filesystem::path &file);
 
 // ---------------------------------------------------------------- damaged files
 
@@ -155,52 +177,32 @@ private:
 // finished is undone whole (every file it replaced put back, every file it
 // created removed); one marked done keeps its files. Then the temporaries
 // and old files the journal names go, and the journal. Returns the files
-// put back. Throws PutBackError when a file cannot be put back, and
-// FileAccessError when the journal cannot be read, leaving the journal and
-// what it names in place.
+// put back.
+//
+// The journal is data, never an instruction: it names files of its own
+// folder by plain name only, each temporary or copy by the name a save
+// gives that target's, and what it names is renamed or removed only when
+// it is a regular file (looked at without following a link). A journal
+// that does not decode, or names anything else, a target twice, or more
+// files than it can hold, is damage: DamagedJournalError, and the journal,
+// what it names and every temporary of the folder stay until it is removed
+// or mended. Only a journal plainly cut short while it was written (the
+// beginning of a whole one, nothing after its last whole line but zero
+// bytes) goes without a word: its save had replaced nothing.
+//
+// Throws PutBackError, naming every file not put back and where its old
+// bytes are, when a file cannot be put back (the folder cannot be written,
+// say); the journal and what it names then stay, for the next try.
 std::vector<std::filesystem::path> recoverUnfinishedSave(const std::filesystem::path &folder);
 
-// Removes the temporary files that no journal names, as a save of an
-// earlier build, or a journal made anew, killed half-way leaves them (see
-// SaveBatch for their name). Only regular
-// files with exactly that name pattern go; links (never followed), folders,
-// anything else, and whatever a journal still names stay. A temporary that
-// a save is still writing, in this process or another, stays too: the save
-// holds a lock on it (flock) until it has renamed it, and only a temporary
-// whose lock can be taken at once is removed. Errors are ignored: a file
-// that cannot be removed stays.
+// Removes the temporary files that saves killed long ago left (see
+// SaveBatch for their name), when no journal lies in the folder (one there
+// names what only it may undo or remove). Only regular files with exactly
+// that name pattern go; links (never followed), folders and anything else
+// stay. A temporary that a save is still writing, in this process or
+// another, stays too: the save holds a lock on it (flock) until it has
+// renamed it, and only a temporary whose lock can be taken at once is
+// removed. Errors are ignored: a file that cannot be removed stays.
 void removeStaleTemporaries(const std::filesystem::path &folder) noexcept;
-
-// ---------------------------------------------------------------- for the tests
-
-namespace testing {
-
-// Whether a save may swap a file with its temporary, as it does where the
-// file system can; off, it keeps each old file by a copy, as it does where
-// the file system cannot.
-void allowSwaps(bool allowed);
-
-// The steps by which a save changes the disk, each told to the fault hook
-// before it is taken, with the file (or folder) it acts on.
-enum class Step {
-    CreateJournal,    // the journal made and written
-    CreateTemporary,  // a temporary (or a copy of an old file) made
-    Write,            // bytes written into a temporary or a copy
-    FlushFile,        // a file flushed to disk
-    FlushFolder,      // a folder flushed, so the names in it are on disk
-    Replace,          // a target replaced by its temporary (swapped or renamed)
-    PutBack,          // a replaced target put back as it was
-    MarkDone,         // the journal marked done
-    Remove,           // a temporary, an old file kept aside or the journal removed
-};
-const char *stepName(Step step);
-
-// Called before each step: 0 lets it happen; an errno makes it fail with
-// that error, as the disk would have. A hook may also end the process
-// there, as a crash would. Empty: no faults (the default).
-using FaultHook = std::function<int(Step, const std::filesystem::path &)>;
-void setFaultHook(FaultHook hook);
-
-}  // namespace testing
 
 }  // namespace legacy

@@ -58,11 +58,15 @@ fs::path copyBeside(const fs::path &file, int source, const struct stat &info)
         const fs::path copy = file.parent_path() / (n == 1 ? base : base + "." + std::to_string(n));
         if (copy.filename().native().size() > kFileNameMax)
             cannotCopy(file, "the name of the copy is too long");
-        // O_EXCL: a copy is never written over, whatever it holds.
-        Descriptor out(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, info.st_mode & 0666));
+        // O_EXCL: a copy is never written over, whatever it holds, nor a
+        // link at its name followed.
+        int made = -1;
+        const int err = disk().open(Step::CreateTemporary, copy, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                    info.st_mode & 0666, made);
+        Descriptor out(made);
         if (out.get() < 0) {
-            if (errno != EEXIST)
-                cannotCopy(file, errnoText(errno));
+            if (err != EEXIST)
+                cannotCopy(file, errnoText(err));
             struct stat copyInfo {};
             std::string ignored;
             Descriptor existing(openRegular(copy, copyInfo, ignored));
@@ -70,14 +74,14 @@ fs::path copyBeside(const fs::path &file, int source, const struct stat &info)
                 return copy;
             continue;
         }
-        int err = copyBytes(source, out.get(), copy);
-        if (err == 0)
-            err = flushFile(out.get(), copy);
-        if (::close(out.release()) != 0 && err == 0)
-            err = errno;
-        if (err != 0) {
-            ::unlink(copy.c_str());
-            cannotCopy(file, errnoText(err));
+        int werr = copyBytes(source, out.get(), copy);
+        if (werr == 0)
+            werr = flushFile(out.get(), copy);
+        if (::close(out.release()) != 0 && werr == 0)
+            werr = errno;
+        if (werr != 0) {
+            (void)disk().unlink(Step::Remove, copy);
+            cannotCopy(file, errnoText(werr));
         }
         (void)flushFolder(folderOf(copy));
         return copy;
@@ -118,9 +122,9 @@ void durable::refuseIfDamagedWithoutCopy(const fs::path &file, const fs::path &t
 
 void keepCopyOrRefuse(const fs::path &file, const std::string *writing)
 {
-    const fs::path target = finalTarget(file);
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !guarded(info))
+    const fs::path target = finalTarget(file, info);
+    if (!S_ISREG(info.st_mode) || !guarded(info))
         return;
     // Writing the very bytes it holds loses nothing.
     if (writing && holdsExactly(target, info, *writing))

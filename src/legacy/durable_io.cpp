@@ -12,40 +12,6 @@
 
 namespace legacy {
 
-namespace testing {
-
-namespace {
-
-FaultHook &faultHook()
-{
-    static FaultHook hook;
-    return hook;
-}
-
-}  // namespace
-
-void allowSwaps(bool allowed) { durable::swapsAllowed() = allowed; }
-
-void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
-
-const char *stepName(Step step)
-{
-    switch (step) {
-    case Step::CreateJournal: return "create journal";
-    case Step::CreateTemporary: return "create temporary";
-    case Step::Write: return "write";
-    case Step::FlushFile: return "flush file";
-    case Step::FlushFolder: return "flush folder";
-    case Step::Replace: return "replace";
-    case Step::PutBack: return "put back";
-    case Step::MarkDone: return "mark done";
-    case Step::Remove: return "remove";
-    }
-    return "?";
-}
-
-}  // namespace testing
-
 namespace durable {
 
 std::string errnoText(int err) { return std::generic_category().message(err); }
@@ -62,38 +28,101 @@ void Descriptor::reset(int fd)
     fd_ = fd;
 }
 
-int faultAt(Step step, const fs::path &file)
-{
-    const testing::FaultHook &hook = testing::faultHook();
-    return hook ? hook(step, file) : 0;
-}
-
 fs::path folderOf(const fs::path &file)
 {
     fs::path folder = file.parent_path();
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// The type is checked before the open, so no FIFO or device is ever opened
-// in the ordinary case, and on the open descriptor, which closes the race
-// with a file swapped in between; O_NONBLOCK keeps that open of a FIFO from
-// waiting for a writer.
-int openRegular(const fs::path &file, struct stat &info, std::string &why)
+namespace {
+
+// True when the two paths name the same folder, however they reach it.
+bool sameFolder(const fs::path &a, const fs::path &b)
 {
-    if (::stat(file.c_str(), &info) != 0) {
-        why = errnoText(errno);
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+fs::path finalTarget(const fs::path &file, struct stat &info)
+{
+    constexpr int kMaxLinks = 40;  // as the kernel allows
+    const fs::path folder = folderOf(file);
+    fs::path at = file;
+    for (int links = 0;; ++links) {
+        info = {};
+        if (::lstat(at.c_str(), &info) != 0) {
+            const int err = errno;
+            info = {};
+            if (err != ENOENT && err != ENOTDIR)
+                throw FileAccessError(file, "cannot be reached: " + errnoText(err));
+            return at;
+        }
+        if (!S_ISLNK(info.st_mode))
+            return at;
+        if (links == kMaxLinks)
+            throw FileAccessError(file, "cannot be reached: " + errnoText(ELOOP));
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec)
+            throw FileAccessError(file, "cannot be reached: " + ec.message());
+        const fs::path name = to.filename();
+        const bool plain = isPlainName(name.native());
+        if (plain && !to.has_parent_path()) {
+            at = folder / name;
+            continue;
+        }
+        // A path to a file of this very folder, written another way, is
+        // still one of its files; anything else leads out.
+        const fs::path whole = (to.is_absolute() ? to : folderOf(at) / to).lexically_normal();
+        if (!plain || !sameFolder(whole.parent_path(), folder))
+            throw LinkOutsideError(file, whole);
+        at = folder / name;
+    }
+}
+
+fs::path finalTarget(const fs::path &file)
+{
+    struct stat info {};
+    return finalTarget(file, info);
+}
+
+int openRegular(const fs::path &file, struct stat &info, std::string &why, fs::path *leadsTo)
+{
+    fs::path target;
+    try {
+        target = finalTarget(file, info);
+    } catch (const LinkOutsideError &e) {
+        why = "it is a link that leads outside its folder, to \"" + e.leadsTo().string() + "\"";
+        if (leadsTo)
+            *leadsTo = e.leadsTo();
+        return -1;
+    } catch (const FileAccessError &e) {
+        why = e.what();
         return -1;
     }
     const auto notRegular = [&why](const struct stat &st) {
         why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
     };
+    if (info.st_mode == 0) {
+        why = errnoText(ENOENT);
+        return -1;
+    }
+    // The type is checked before the open, so no FIFO or device is ever
+    // opened, and on the open descriptor, which closes the race with a
+    // file swapped in between; O_NONBLOCK keeps that open of a FIFO from
+    // waiting for a writer, O_NOFOLLOW a link put in its place from being
+    // followed.
     if (!S_ISREG(info.st_mode)) {
         notRegular(info);
         return -1;
     }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        why = errnoText(errno);
+    int fd = -1;
+    if (const int err = disk().open(Step::Read, target, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, fd)) {
+        why = errnoText(err);
         return -1;
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -151,39 +180,13 @@ bool sameBytes(int a, const struct stat &aInfo, int b, const struct stat &bInfo)
     return true;
 }
 
-namespace {
-
-// Writes every byte, past short writes and interruptions: 0 or the errno.
-int writeEvery(int fd, std::string_view bytes)
-{
-    const char *data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-}  // namespace
-
 int writeAll(int fd, std::string_view bytes, const fs::path &file)
 {
-    if (const int err = faultAt(Step::Write, file))
-        return err;
-    return writeEvery(fd, bytes);
+    return disk().write(Step::Write, fd, bytes, file);
 }
 
 int copyBytes(int from, int to, const fs::path &file)
 {
-    if (const int err = faultAt(Step::Write, file))
-        return err;
     char chunk[65536];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(from, chunk, sizeof chunk, at);
@@ -194,48 +197,15 @@ int copyBytes(int from, int to, const fs::path &file)
         }
         if (n == 0)
             return 0;
-        if (const int err = writeEvery(to, std::string_view(chunk, static_cast<std::size_t>(n))))
+        if (const int err = disk().write(Step::Write, to, std::string_view(chunk, static_cast<std::size_t>(n)), file))
             return err;
         at += n;
     }
 }
 
-int flushFile(int fd, const fs::path &file)
-{
-    if (const int err = faultAt(Step::FlushFile, file))
-        return err;
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
+int flushFile(int fd, const fs::path &file) { return disk().fsync(Step::FlushFile, fd, file); }
 
-int flushFolder(const fs::path &folder)
-{
-    if (const int err = faultAt(Step::FlushFolder, folder))
-        return err;
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0 && ::fsync(dir.get()) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
-        return errno;
-    return 0;
-}
-
-// Only the last component matters: links among the folders lead the rename
-// to the same place anyway.
-fs::path finalTarget(const fs::path &file)
-{
-    constexpr int kMaxLinks = 40;  // as the kernel allows
-    fs::path at = file;
-    for (int links = 0;; ++links) {
-        struct stat info {};
-        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return at;
-        if (links == kMaxLinks)
-            cannotWrite(file, errnoText(ELOOP));
-        std::error_code ec;
-        fs::path to = fs::read_symlink(at, ec);
-        if (ec)
-            cannotWrite(file, ec.message());
-        at = to.is_absolute() ? to : at.parent_path() / to;
-    }
-}
+int flushFolder(const fs::path &folder) { return disk().flushFolder(Step::FlushFolder, folder); }
 
 namespace {
 
@@ -245,9 +215,8 @@ constexpr std::size_t kTempExtra = 1 + 1 + kTempHexDigits + kTempEnd.size();  //
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-std::string temporaryName(std::string_view base, std::uint64_t random)
+// The name temporaryName gives `base`, but for its hex digits.
+std::string_view cutBase(std::string_view base)
 {
     if (base.size() > kFileNameMax - kTempExtra) {
         std::size_t cut = kFileNameMax - kTempExtra;
@@ -255,6 +224,14 @@ std::string temporaryName(std::string_view base, std::uint64_t random)
             --cut;
         base = base.substr(0, cut);
     }
+    return base;
+}
+
+}  // namespace
+
+std::string temporaryName(std::string_view base, std::uint64_t random)
+{
+    base = cutBase(base);
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random));
     return "." + std::string(base) + suffix + std::string(kTempEnd);
@@ -273,6 +250,24 @@ bool isTemporaryName(std::string_view name)
             return false;
     }
     return true;
+}
+
+bool isTemporaryNameOf(std::string_view name, std::string_view target)
+{
+    const std::string_view base = cutBase(target);
+    return name.size() == base.size() + kTempExtra && isTemporaryName(name) && name.substr(1, base.size()) == base;
+}
+
+bool isPlainName(std::string_view name)
+{
+    return !name.empty() && name.size() <= kFileNameMax && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+bool isRegularFile(const fs::path &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::uint64_t randomName()
@@ -294,13 +289,10 @@ bool namesFile(const fs::path &name, int fd)
 
 int createLocked(const fs::path &temp, int &err)
 {
-    if ((err = faultAt(Step::CreateTemporary, temp)) != 0)
+    int made = -1;
+    if ((err = disk().open(Step::CreateTemporary, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, made)) != 0)
         return -1;
-    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (fd.get() < 0) {
-        err = errno;
-        return -1;
-    }
+    Descriptor fd(made);
     while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
@@ -319,17 +311,18 @@ int createLocked(const fs::path &temp, int &err)
 
 int openLocked(const fs::path &entry)
 {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     // Read access serves, unless the file has the mode of a target its
     // owner may write but not read, or flock() is emulated by record locks
     // (NFS), where an exclusive lock needs a file open for writing.
     for (const int access : {O_RDONLY, O_WRONLY}) {
-        Descriptor fd(::open(entry.c_str(), access | kFlags));
-        if (fd.get() < 0) {
-            if (errno == EACCES)
+        int opened = -1;
+        if (const int err = disk().open(Step::Read, entry, access | kFlags, 0, opened)) {
+            if (err == EACCES)
                 continue;
             return -1;
         }
+        Descriptor fd(opened);
         struct stat info {};
         if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
             return -1;
@@ -342,12 +335,6 @@ int openLocked(const fs::path &entry)
             return -1;
     }
     return -1;
-}
-
-bool &swapsAllowed()
-{
-    static bool allowed = true;
-    return allowed;
 }
 
 }  // namespace durable

@@ -1,5 +1,7 @@
-// The system calls behind durable.h, and the fault seam every step that
-// changes the disk passes: for the durable files' own sources only.
+// What the durable files share: descriptors, reading, names, and the way
+// to a file of a folder (links followed only inside it). Every call that
+// opens a file or changes the disk goes through legacy::disk(). For the
+// durable files' own sources only.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,12 +12,12 @@
 #include <string_view>
 #include <utility>
 
+#include "legacy/disk.h"
 #include "legacy/durable.h"
 
 namespace legacy::durable {
 
 namespace fs = std::filesystem;
-using testing::Step;
 
 std::string errnoText(int err);
 [[noreturn]] void cannotWrite(const fs::path &file, const std::string &why);
@@ -39,15 +41,25 @@ private:
     int fd_;
 };
 
-// The fault hook's say on a step: 0, or the errno the step is to fail with.
-int faultAt(Step step, const fs::path &file);
-
 // The folder a path lies in ("." for a bare name).
 fs::path folderOf(const fs::path &file);
 
-// Opens a regular file (a link is followed) for reading: the descriptor,
-// with `info` filled, or -1 with `why` set.
-int openRegular(const fs::path &file, struct stat &info, std::string &why);
+// Where a file of a folder is: symbolic links are followed only while they
+// lead to a file of the same folder (which may itself be reached by
+// another path). The path that is not a link (it may not exist yet), as
+// `file`'s folder joined with its name, with its lstat in `info` (st_mode
+// 0 when there is none). Throws LinkOutsideError for a link that leads
+// elsewhere, FileAccessError (naming `file`) for a chain too long or a link
+// that cannot be read.
+fs::path finalTarget(const fs::path &file, struct stat &info);
+fs::path finalTarget(const fs::path &file);
+
+// Opens a regular file of a folder for reading, after finalTarget: the
+// descriptor, with `info` filled, or -1 with `why` set. Nothing else is
+// ever opened: a folder, a FIFO or a device is refused before the open,
+// and a link put in the file's place since is not followed (O_NOFOLLOW).
+// `leadsTo`, when given, gets where a link that leads outside leads.
+int openRegular(const fs::path &file, struct stat &info, std::string &why, fs::path *leadsTo = nullptr);
 // Reads up to `limit` bytes, then one more to see whether there is more.
 // False on a read error (errno set).
 bool readUpTo(int fd, std::uintmax_t limit, std::string &out);
@@ -57,26 +69,29 @@ bool holdsExactly(const fs::path &file, const struct stat &info, std::string_vie
 // True when the two open files hold the same bytes.
 bool sameBytes(int a, const struct stat &aInfo, int b, const struct stat &bInfo);
 
-// Writes all the bytes: 0 or the errno of the failure (a full disk, a file
-// size limit). `file` names it for the fault hook.
+// Writes all the bytes into a new file: 0 or the errno of the failure (a
+// full disk, a file size limit).
 int writeAll(int fd, std::string_view bytes, const fs::path &file);
 // Copies all of `from` into `to`: 0 or the errno of the failure.
 int copyBytes(int from, int to, const fs::path &file);
-// fsync, through the fault hook: 0 or the errno.
+// fsync: 0 or the errno.
 int flushFile(int fd, const fs::path &file);
 // Flushes a folder, so the names in it reach the disk: 0, or the errno of a
-// failure that means they may not have (a file system that cannot flush
-// folders says EINVAL: no news).
+// failure that means they may not have.
 int flushFolder(const fs::path &folder);
-
-// Follows symbolic links from `file` to the path that is not a link (which
-// may not exist yet); throws FileAccessError naming `file`.
-fs::path finalTarget(const fs::path &file);
 
 // ".NAME.<16 hex>.tmp", NAME cut so that the whole fits in kFileNameMax.
 std::string temporaryName(std::string_view base, std::uint64_t random);
+// True for a name temporaryName makes, of any file; of `target`'s.
 bool isTemporaryName(std::string_view name);
+bool isTemporaryNameOf(std::string_view name, std::string_view target);
 std::uint64_t randomName();
+
+// True when the name is a plain name of a file in a folder: no separator,
+// not "." or "..", no NUL, 1 to kFileNameMax bytes.
+bool isPlainName(std::string_view name);
+// True when `path` is a regular file, not a link (lstat).
+bool isRegularFile(const fs::path &path);
 
 // How a save and the removal of stale temporaries keep out of each other's
 // way, also between processes:
@@ -105,8 +120,6 @@ int createLocked(const fs::path &temp, int &err);
 // waiting: the descriptor, or -1 when it cannot be opened, is not a regular
 // file, or is locked.
 int openLocked(const fs::path &entry);
-
-bool &swapsAllowed();
 
 // A target about to be replaced (`info`, its lstat): when it is a damaged
 // file whose copy could not be kept, the copy is tried again, and

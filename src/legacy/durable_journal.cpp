@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <optional>
+#include <set>
 
 #include "legacy/durable_io.h"
 
@@ -14,15 +16,18 @@ namespace legacy::durable {
 // The journal's text:
 //   "WageDesk journal 1\n" <count> "\n"
 //   per entry: <existed 0|1> " " <size> " " <hash, hex> "\n"
-//              then target, temp and copy, each <length> ":" <bytes> "\n"
+//              then target, temp and copy, each <length> ":" <name> "\n"
 //   "end " <hashBytes of all before, hex> "\n"
-// Lengths, not separators, delimit the paths, so any name reads back as it
+// Lengths, not separators, delimit the names, so any name reads back as it
 // was; the last line tells a whole journal from one cut short.
 
 namespace {
 
 constexpr std::string_view kHeading = "WageDesk journal 1\n";
 constexpr std::string_view kEnd = "end ";
+// The fewest bytes an entry takes: "0 0 0\n", "1:a\n", a temporary's name
+// of 23 bytes as "23:" <name> "\n", "0:\n".
+constexpr std::size_t kLeastEntryBytes = 6 + 4 + 27 + 3;
 
 void putNumber(std::string &out, std::uint64_t value, int base = 10)
 {
@@ -31,50 +36,64 @@ void putNumber(std::string &out, std::uint64_t value, int base = 10)
     out.append(buf, result.ptr);
 }
 
-void putPath(std::string &out, const fs::path &path, const fs::path &folder)
+void putName(std::string &out, std::string_view name)
 {
-    const std::string text = !path.empty() && path.parent_path() == folder ? path.filename().native() : path.native();
-    putNumber(out, text.size());
+    putNumber(out, name.size());
     out += ':';
-    out += text;
+    out += name;
     out += '\n';
 }
 
-// Reads what encodeJournal wrote, from `at` on; false at anything else.
+// Reads what encodeJournal wrote. Running out of bytes is told apart from
+// meeting bytes that are not the journal's.
 class Cursor {
 public:
+    enum class Result { Ok, RanOut, Bad };
+
     explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
 
-    bool literal(std::string_view text)
+    Result literal(std::string_view text)
     {
-        if (bytes_.substr(at_, text.size()) != text)
-            return false;
+        const std::string_view here = bytes_.substr(at_, text.size());
+        if (here != text.substr(0, here.size()))
+            return Result::Bad;
+        if (here.size() < text.size())
+            return Result::RanOut;
         at_ += text.size();
-        return true;
+        return Result::Ok;
     }
 
-    bool number(std::uint64_t &value, char end, int base = 10)
+    Result number(std::uint64_t &value, char end, int base = 10)
     {
         const char *first = bytes_.data() + at_;
         const char *last = bytes_.data() + bytes_.size();
+        if (first == last)
+            return Result::RanOut;
         const auto [ptr, ec] = std::from_chars(first, last, value, base);
-        if (ec != std::errc() || ptr == first || ptr == last || *ptr != end)
-            return false;
+        if (ec != std::errc() || ptr == first)
+            return Result::Bad;
+        if (ptr == last)
+            return Result::RanOut;
+        if (*ptr != end)
+            return Result::Bad;
         at_ = static_cast<std::size_t>(ptr - bytes_.data()) + 1;
-        return true;
+        return Result::Ok;
     }
 
-    bool path(fs::path &out, const fs::path &folder)
+    Result name(std::string &out)
     {
         std::uint64_t length = 0;
-        if (!number(length, ':') || length > bytes_.size() - at_ || at_ + length >= bytes_.size() ||
-            bytes_[at_ + length] != '\n')
-            return false;
-        out = fs::path(std::string(bytes_.substr(at_, length)));
-        if (!out.empty() && out.is_relative())
-            out = folder / out;
+        if (const Result r = number(length, ':'); r != Result::Ok)
+            return r;
+        if (length > kFileNameMax)
+            return Result::Bad;
+        if (length >= bytes_.size() - at_)
+            return Result::RanOut;
+        if (bytes_[at_ + length] != '\n')
+            return Result::Bad;
+        out.assign(bytes_.substr(at_, length));
         at_ += length + 1;
-        return true;
+        return Result::Ok;
     }
 
     std::size_t at() const { return at_; }
@@ -85,12 +104,86 @@ private:
     std::size_t at_ = 0;
 };
 
+// Why an entry is not one a save of this program writes, or nothing.
+std::optional<std::string> entryProblem(const JournalEntry &e)
+{
+    if (!isPlainName(e.target) || isTemporaryName(e.target) || e.target == kJournalName || e.target == kDoneJournalName)
+        return "it names \"" + e.target + "\", which no save replaces";
+    if (!isTemporaryNameOf(e.temp, e.target))
+        return "it names \"" + e.temp + "\" as the temporary of \"" + e.target + "\"";
+    if (e.existed ? !isTemporaryNameOf(e.copy, e.target) || e.copy == e.temp : !e.copy.empty())
+        return "it names \"" + e.copy + "\" as the copy of \"" + e.target + "\"";
+    return std::nullopt;
+}
+
+using Kind = DecodedJournal::Kind;
+
+DecodedJournal damaged(std::string why) { return {Kind::Damaged, {}, std::move(why)}; }
+
+// Decodes whole lines; a journal that runs out of them is one cut short.
+DecodedJournal decodeLines(std::string_view bytes)
+{
+    using R = Cursor::Result;
+    Cursor in(bytes);
+    const auto outcome = [](R r, const char *what) {
+        return r == R::RanOut ? DecodedJournal{Kind::CutShort, {}, {}} : damaged(what);
+    };
+    std::uint64_t count = 0;
+    if (const R r = in.literal(kHeading); r != R::Ok)
+        return outcome(r, "it does not begin as a journal does");
+    if (const R r = in.number(count, '\n'); r != R::Ok)
+        return outcome(r, "its count of files is not a number");
+    if (count > bytes.size() / kLeastEntryBytes)
+        return damaged("it claims more files than it can hold");
+    DecodedJournal out{Kind::Whole, {}, {}};
+    std::set<std::string_view> targets, names;
+    out.entries.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i) {
+        JournalEntry &e = out.entries.emplace_back();
+        std::uint64_t existed = 0;
+        R r = in.number(existed, ' ');
+        if (r == R::Ok)
+            r = existed > 1 ? R::Bad : in.number(e.size, ' ');
+        if (r == R::Ok)
+            r = in.number(e.hash, '\n', 16);
+        for (std::string *name : {&e.target, &e.temp, &e.copy})
+            if (r == R::Ok)
+                r = in.name(*name);
+        if (r != R::Ok)
+            return outcome(r, "an entry of it is not one a save writes");
+        e.existed = existed == 1;
+        if (const auto problem = entryProblem(e))
+            return damaged(*problem);
+    }
+    // Names are compared once the vector holds them all: its views stay put.
+    for (const JournalEntry &e : out.entries) {
+        if (!targets.insert(e.target).second)
+            return damaged("it names \"" + e.target + "\" twice");
+        for (const std::string *name : {&e.target, &e.temp, &e.copy})
+            if (!name->empty() && !names.insert(*name).second)
+                return damaged("it names \"" + *name + "\" twice");
+    }
+    const std::uint64_t sum = hashBytes(bytes.substr(0, in.at()));
+    std::uint64_t stored = 0;
+    R r = in.literal(kEnd);
+    if (r == R::Ok)
+        r = in.number(stored, '\n', 16);
+    if (r != R::Ok)
+        return outcome(r, "it does not end as a journal ends");
+    if (stored != sum)
+        return damaged("its sum does not match what it holds");
+    if (!in.atEnd())
+        return damaged("something follows its end");
+    return out;
+}
+
 }  // namespace
 
 std::uint64_t hashBytes(std::string_view bytes)
 {
-    // FNV-1a, 64 bits: to tell a file's new bytes from its old ones, not
-    // against an adversary.
+    // FNV-1a, 64 bits: to tell a file's new bytes from its old ones, and a
+    // journal changed by hand from one as written; not against an
+    // adversary, who could write the folder's files directly anyway.
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
@@ -99,7 +192,7 @@ std::uint64_t hashBytes(std::string_view bytes)
     return hash;
 }
 
-std::string encodeJournal(const std::vector<JournalEntry> &entries, const fs::path &folder)
+std::string encodeJournal(const std::vector<JournalEntry> &entries)
 {
     std::string out(kHeading);
     putNumber(out, entries.size());
@@ -110,9 +203,9 @@ std::string encodeJournal(const std::vector<JournalEntry> &entries, const fs::pa
         out += ' ';
         putNumber(out, e.hash, 16);
         out += '\n';
-        putPath(out, e.target, folder);
-        putPath(out, e.temp, folder);
-        putPath(out, e.copy, folder);
+        putName(out, e.target);
+        putName(out, e.temp);
+        putName(out, e.copy);
     }
     const std::uint64_t sum = hashBytes(out);
     out += kEnd;
@@ -121,25 +214,19 @@ std::string encodeJournal(const std::vector<JournalEntry> &entries, const fs::pa
     return out;
 }
 
-std::optional<std::vector<JournalEntry>> decodeJournal(std::string_view bytes, const fs::path &folder)
+DecodedJournal decodeJournal(std::string_view bytes)
 {
-    Cursor in(bytes);
-    std::uint64_t count = 0;
-    if (!in.literal(kHeading) || !in.number(count, '\n') || count > bytes.size())
-        return std::nullopt;
-    std::vector<JournalEntry> entries(count);
-    for (JournalEntry &e : entries) {
-        std::uint64_t existed = 0;
-        if (!in.number(existed, ' ') || existed > 1 || !in.number(e.size, ' ') || !in.number(e.hash, '\n', 16) ||
-            !in.path(e.target, folder) || !in.path(e.temp, folder) || !in.path(e.copy, folder))
-            return std::nullopt;
-        e.existed = existed == 1;
-    }
-    const std::uint64_t sum = hashBytes(bytes.substr(0, in.at()));
-    std::uint64_t stored = 0;
-    if (!in.literal(kEnd) || !in.number(stored, '\n', 16) || stored != sum || !in.atEnd())
-        return std::nullopt;
-    return entries;
+    // What a write cut short leaves after the last whole line: nothing, or
+    // zero bytes where the file grew before its data arrived.
+    const std::size_t lastLine = bytes.rfind('\n');
+    const std::size_t whole = lastLine == std::string_view::npos ? 0 : lastLine + 1;
+    const std::string_view rest = bytes.substr(whole);
+    if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c == '\0'; }))
+        return damaged("it does not end as a journal ends");
+    DecodedJournal out = decodeLines(bytes.substr(0, whole));
+    if (out.kind == Kind::Whole && !rest.empty())
+        return damaged("something follows its end");
+    return out;
 }
 
 int writeJournal(const fs::path &path, const std::vector<JournalEntry> &entries, bool replace)
@@ -151,96 +238,35 @@ int writeJournal(const fs::path &path, const std::vector<JournalEntry> &entries,
     for (int attempt = 0; fd.get() < 0; ++attempt) {
         if (replace)
             made = folder / temporaryName(path.filename().native(), randomName());
-        if ((err = faultAt(Step::CreateJournal, made)) != 0)
-            return err;
         // A journal made anew by way of a temporary holds its lock, as any
         // temporary of a save does, until it is renamed; a name taken, or
         // taken by a cleanup at once, gives way to another.
-        fd = Descriptor(replace ? createLocked(made, err)
-                                : ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (fd.get() < 0 && !replace)
-            return errno;
-        if (fd.get() < 0 && ((err != EEXIST && err != EBUSY) || attempt == 15))
+        int opened = -1;
+        if (replace)
+            opened = createLocked(made, err);
+        else
+            err = disk().open(Step::CreateJournal, made, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, opened);
+        fd = Descriptor(opened);
+        if (fd.get() < 0 && (!replace || (err != EEXIST && err != EBUSY) || attempt == 15))
             return err;
     }
-    err = writeAll(fd.get(), encodeJournal(entries, folder), made);
+    err = writeAll(fd.get(), encodeJournal(entries), made);
     if (err == 0)
         err = flushFile(fd.get(), made);
-    if (err == 0 && replace && ::rename(made.c_str(), path.c_str()) != 0)
-        err = errno;
+    if (err == 0 && replace)
+        err = disk().rename(Step::CreateJournal, made, path);
     if (err == 0)
         err = flushFolder(folder);
     if (err != 0)
-        ::unlink(made.c_str());
+        (void)disk().unlink(Step::Remove, made);
     return err;
 }
 
-namespace {
-
-// The journal's entries; nothing for one that is not whole. One that
-// cannot be read throws FileAccessError: it stays, for a later try.
-std::optional<std::vector<JournalEntry>> readJournal(const fs::path &path)
+bool journalIn(const fs::path &folder)
 {
     struct stat info {};
-    std::string why, bytes;
-    Descriptor fd(openRegular(path, info, why));
-    if (fd.get() < 0)
-        throw FileAccessError(path, "cannot be read: " + why);
-    if (!readUpTo(fd.get(), kMaxFileSize, bytes))
-        throw FileAccessError(path, "cannot be read: " + errnoText(errno));
-    return decodeJournal(bytes, folderOf(path));
-}
-
-bool isThere(const fs::path &path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-// True when the target holds the save's new bytes: it was replaced.
-bool holdsNewBytes(const JournalEntry &e)
-{
-    struct stat info {};
-    if (::lstat(e.target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uint64_t>(info.st_size) != e.size)
-        return false;
-    std::string why, bytes;
-    Descriptor fd(openRegular(e.target, info, why));
-    return fd.get() >= 0 && readUpTo(fd.get(), e.size, bytes) && bytes.size() == e.size && hashBytes(bytes) == e.hash;
-}
-
-void removeIfThere(const fs::path &path)
-{
-    if (isThere(path) && faultAt(Step::Remove, path) == 0)
-        ::unlink(path.c_str());
-}
-
-void removeLeftovers(const std::vector<JournalEntry> &entries)
-{
-    for (const JournalEntry &e : entries) {
-        removeIfThere(e.temp);
-        if (!e.copy.empty())
-            removeIfThere(e.copy);
-    }
-}
-
-}  // namespace
-
-std::vector<fs::path> namedByJournals(const fs::path &folder)
-{
-    std::vector<fs::path> named;
-    for (const std::string_view name : {kJournalName, kDoneJournalName}) {
-        const fs::path path = folder / name;
-        if (!isThere(path))
-            continue;
-        if (const auto entries = readJournal(path))
-            for (const JournalEntry &e : *entries) {
-                named.push_back(e.temp);
-                if (!e.copy.empty())
-                    named.push_back(e.copy);
-            }
-    }
-    return named;
+    return ::lstat((folder / kJournalName).c_str(), &info) == 0 ||
+           ::lstat((folder / kDoneJournalName).c_str(), &info) == 0;
 }
 
 }  // namespace legacy::durable
@@ -249,51 +275,195 @@ namespace legacy {
 
 using namespace durable;
 
+namespace {
+
+using Kind = DecodedJournal::Kind;
+using Kept = UnfinishedSaveError::Kept;
+
+bool isThere(const fs::path &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The journal at `path`, looked at without following a link: Damaged for
+// anything but a regular file holding a journal, and for one that cannot
+// be read (it stays, for a later try).
+DecodedJournal readJournal(const fs::path &path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return damaged("it cannot be read: " + errnoText(errno));
+    if (!S_ISREG(info.st_mode))
+        return damaged(S_ISLNK(info.st_mode) ? "it is a link" : "it is not a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxJournalSize)
+        return damaged("it is larger than any journal");
+    int opened = -1;
+    if (const int err = disk().open(Step::Read, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, opened))
+        return damaged("it cannot be read: " + errnoText(err));
+    Descriptor fd(opened);
+    std::string bytes;
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return damaged("it is not a regular file");
+    if (!readUpTo(fd.get(), kMaxJournalSize, bytes))
+        return damaged("it cannot be read: " + errnoText(errno));
+    if (bytes.size() > kMaxJournalSize)
+        return damaged("it is larger than any journal");
+    return decodeJournal(bytes);
+}
+
+// The folder's temporaries: where the old bytes of a save may be.
+std::vector<Kept> temporariesIn(const fs::path &folder)
+{
+    std::vector<Kept> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (isTemporaryName(it->path().filename().native()) && isRegularFile(it->path()))
+            found.push_back({{}, it->path()});
+    std::sort(found.begin(), found.end(), [](const Kept &a, const Kept &b) { return a.kept < b.kept; });
+    return found;
+}
+
+[[noreturn]] void journalDamaged(const fs::path &journal, const std::string &why)
+{
+    throw DamagedJournalError(journal, why, temporariesIn(folderOf(journal)));
+}
+
+// Why a file could not be put back, as the user can act on it.
+std::string putBackWhy(int err)
+{
+    if (err == EACCES || err == EPERM || err == EROFS)
+        return "the folder cannot be written: " + errnoText(err);
+    return errnoText(err);
+}
+
+// Reads whether the target holds the save's new bytes: it was replaced.
+// Nothing for a target that cannot be read, which cannot be told.
+std::optional<bool> holdsNewBytes(const fs::path &target, const JournalEntry &e, int &err)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return false;
+        err = errno;
+        return std::nullopt;
+    }
+    // A save puts only regular files in place.
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != e.size)
+        return false;
+    int opened = -1;
+    if ((err = disk().open(Step::Read, target, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, opened)) != 0)
+        return std::nullopt;
+    Descriptor fd(opened);
+    std::string bytes;
+    if (!readUpTo(fd.get(), e.size, bytes)) {
+        err = errno;
+        return std::nullopt;
+    }
+    return bytes.size() == e.size && hashBytes(bytes) == e.hash;
+}
+
+// Removes what the save kept aside: only regular files under the names a
+// save gives them.
+bool removeLeftovers(const fs::path &folder, const std::vector<JournalEntry> &entries)
+{
+    bool gone = true;
+    for (const JournalEntry &e : entries)
+        for (const std::string *name : {&e.temp, &e.copy})
+            if (!name->empty() && isRegularFile(folder / *name) && disk().unlink(Step::Remove, folder / *name) != 0)
+                gone = false;
+    return gone;
+}
+
+// Undoes a save whose journal is pending: every file it replaced put back,
+// every file it made removed, the last first. Returns the files put back;
+// throws PutBackError, the journal kept, when one cannot be.
+std::vector<fs::path> undo(const fs::path &folder, const std::vector<JournalEntry> &entries)
+{
+    std::vector<fs::path> putBack;
+    std::vector<Kept> failed;
+    int firstErr = 0;
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+        const fs::path target = folder / e->target;
+        // Swapped, the old file lies under the temporary's name; kept by a
+        // copy, under the copy's. A new file goes.
+        fs::path from;
+        if (e->existed)
+            from = isRegularFile(folder / e->copy) ? folder / e->copy : folder / e->temp;
+        int err = 0;
+        const std::optional<bool> replaced = holdsNewBytes(target, *e, err);
+        if (replaced == false)
+            continue;
+        if (replaced && e->existed && !isRegularFile(from))
+            err = ENOENT;  // its old file is not there to put back
+        if (replaced && err == 0)
+            err = e->existed ? disk().rename(Step::PutBack, from, target) : disk().unlink(Step::PutBack, target);
+        if (err != 0) {
+            failed.push_back({target, from});
+            firstErr = firstErr ? firstErr : err;
+            continue;
+        }
+        putBack.push_back(target);
+    }
+    if (!failed.empty())
+        throw PutBackError(folder, putBackWhy(firstErr), failed, true);
+    if (!putBack.empty())
+        if (const int err = flushFolder(folder)) {
+            std::vector<Kept> kept;
+            for (const JournalEntry &e : entries)
+                kept.push_back({folder / e.target, e.existed ? folder / e.temp : fs::path()});
+            throw PutBackError(folder, "the folder could not be flushed to disk: " + errnoText(err), kept, true);
+        }
+    return putBack;
+}
+
+}  // namespace
+
 std::vector<fs::path> recoverUnfinishedSave(const fs::path &where)
 {
     const fs::path folder = absoluteOf(where.empty() ? fs::path(".") : where);
-    // A save marked done is on disk: only what it kept aside is left.
-    const fs::path done = folder / kDoneJournalName;
-    if (isThere(done)) {
-        if (const auto entries = readJournal(done))
-            removeLeftovers(*entries);
-        removeIfThere(done);
-    }
     const fs::path pending = folder / kJournalName;
-    if (!isThere(pending))
-        return {};
-    const std::optional<std::vector<JournalEntry>> entries = readJournal(pending);
+    const fs::path done = folder / kDoneJournalName;
     std::vector<fs::path> putBack;
-    if (entries) {
-        // Undone in the reverse order of the replacements.
-        for (auto e = entries->rbegin(); e != entries->rend(); ++e) {
-            if (!holdsNewBytes(*e))
-                continue;
-            // Swapped, the old file lies under the temporary's name; kept by
-            // a copy, under the copy's. A new file goes.
-            const fs::path from = e->existed ? (isThere(e->copy) ? e->copy : e->temp) : fs::path();
-            int err = faultAt(Step::PutBack, e->target);
-            if (err == 0 &&
-                (from.empty() ? ::unlink(e->target.c_str()) : ::rename(from.c_str(), e->target.c_str())) != 0)
-                err = errno;
-            if (err != 0)
-                throw PutBackError(e->target, from, errnoText(err));
-            putBack.push_back(e->target);
+    bool pendingGone = !isThere(pending);
+    if (!pendingGone) {
+        const DecodedJournal journal = readJournal(pending);
+        if (journal.kind == Kind::Damaged)
+            journalDamaged(pending, journal.why);
+        if (journal.kind == Kind::Whole) {
+            putBack = undo(folder, journal.entries);
+            // The files are as they were: what the save made goes. Should a
+            // removal fail, the journal stays and names it.
+            if (!removeLeftovers(folder, journal.entries))
+                return putBack;
         }
-        std::vector<fs::path> folders;
-        for (const fs::path &file : putBack)
-            if (std::find(folders.begin(), folders.end(), folderOf(file)) == folders.end())
-                folders.push_back(folderOf(file));
-        for (const fs::path &f : folders)
-            if (const int err = flushFolder(f))
-                throw PutBackError(putBack.front(), {}, "the folder could not be flushed to disk: " + errnoText(err));
-        removeLeftovers(*entries);
+        // A journal cut short was written before its save made anything.
+        pendingGone = disk().unlink(Step::Remove, pending) == 0;
+        // A mark left beside a pending journal was taken back: the save it
+        // marked is undone now, and so are the names it gave.
+        if (pendingGone && isThere(done) && isRegularFile(done))
+            (void)disk().unlink(Step::Remove, done);
+        (void)flushFolder(folder);
     }
-    // A journal that is not whole was cut short before its save made
-    // anything: it goes alone.
-    removeIfThere(pending);
-    (void)flushFolder(folder);
+    if (pendingGone && isThere(done)) {
+        // A save marked done is on disk: only what it kept aside is left.
+        const DecodedJournal journal = readJournal(done);
+        if (journal.kind != Kind::Whole)
+            journalDamaged(done, journal.kind == Kind::Damaged ? journal.why : "it is not whole");
+        if (removeLeftovers(folder, journal.entries) && disk().unlink(Step::Remove, done) == 0)
+            (void)flushFolder(folder);
+    }
     return putBack;
+}
+
+void settleBeforeReading(const fs::path &file)
+{
+    const fs::path folder = folderOf(file);
+    struct stat info {};
+    // Nothing is read of a save left unfinished: it is put right first, or
+    // the reading is refused as the save would be.
+    if (::lstat((folder / kJournalName).c_str(), &info) == 0)
+        recoverUnfinishedSave(folder);
 }
 
 }  // namespace legacy

@@ -1,7 +1,6 @@
 // Reading a file whole, and the cleanup of what saves killed long ago left.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -15,6 +14,7 @@ using namespace durable;
 
 bool canOpenForReading(const fs::path &file)
 {
+    settleBeforeReading(file);
     struct stat info {};
     std::string why;
     Descriptor fd(openRegular(file, info, why));
@@ -23,9 +23,13 @@ bool canOpenForReading(const fs::path &file)
 
 std::string readWholeFile(const fs::path &file)
 {
+    settleBeforeReading(file);
     struct stat info {};
     std::string why;
-    Descriptor fd(openRegular(file, info, why));
+    fs::path outside;
+    Descriptor fd(openRegular(file, info, why, &outside));
+    if (!outside.empty())
+        throw LinkOutsideError(file, outside);
     if (fd.get() < 0)
         throw FileAccessError(file, "cannot be read: " + why);
     const std::string tooLarge = "is larger than any file of its kind (over " + std::to_string(kMaxFileSize >> 20) +
@@ -42,6 +46,17 @@ std::string readWholeFile(const fs::path &file)
     return data;
 }
 
+std::optional<fs::path> leadsOutside(const fs::path &file)
+{
+    try {
+        (void)finalTarget(file);
+    } catch (const LinkOutsideError &e) {
+        return e.leadsTo();
+    } catch (const FileAccessError &) {
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // Removes one temporary if no save holds it (see durable_io.h).
@@ -53,7 +68,7 @@ void removeIfStale(const fs::path &entry)
         return;
     Descriptor fd(openLocked(entry));
     if (fd.get() >= 0 && namesFile(entry, fd.get()))
-        ::unlink(entry.c_str());
+        (void)disk().unlink(Step::Remove, entry);
 }
 
 }  // namespace
@@ -63,15 +78,14 @@ void removeStaleTemporaries(const fs::path &folder) noexcept
     try {
         std::error_code ec;
         const fs::path where = absoluteOf(folder.empty() ? fs::path(".") : folder);
-        // What a journal names is the journal's to undo or remove; with a
-        // journal that cannot be read, nothing goes.
-        const std::vector<fs::path> named = namedByJournals(where);
-        for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
-            const fs::path &entry = it->path();
-            if (isTemporaryName(entry.filename().native()) &&
-                std::find(named.begin(), named.end(), entry.lexically_normal()) == named.end())
-                removeIfStale(entry);
-        }
+        // A journal still there names what only it may undo or remove: one
+        // that could not be put right, or could not be trusted. Until it is
+        // dealt with, no temporary goes.
+        if (journalIn(where))
+            return;
+        for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
+            if (isTemporaryName(it->path().filename().native()))
+                removeIfStale(it->path());
     } catch (...) {
         // Cleaning up is a courtesy; it never stops the program.
     }

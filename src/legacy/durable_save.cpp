@@ -58,6 +58,8 @@ struct Replacement {
     const fs::path &kept() const { return swapped ? temp : copy; }
 };
 
+using Kept = UnfinishedSaveError::Kept;
+
 struct GroupState {
     std::vector<Replacement> files;
     bool mayFail = false;
@@ -67,7 +69,7 @@ struct GroupState {
 // The commit of one batch, step by step.
 class Commit {
 public:
-    explicit Commit(std::vector<GroupState> groups) : groups_(std::move(groups)) {}
+    Commit(std::vector<GroupState> groups, fs::path folder) : groups_(std::move(groups)), folder_(std::move(folder)) {}
     ~Commit() { dropAll(); }
 
     std::vector<std::exception_ptr> run();
@@ -85,11 +87,13 @@ private:
     [[noreturn]] void refuse(const fs::path &file, const std::string &why);
     void planNames(Replacement &r);
     std::vector<JournalEntry> journalEntries();
-    int flushFolders(bool replacedOnly);
+    void replaceAll();
+    void markDone();
     // Each file of the groups not left out whose bytes change.
     template <class Visit> void eachGroup(Visit visit);
 
     std::vector<GroupState> groups_;
+    fs::path folder_;                      // the save's files' folder, absolute
     fs::path journal_;                     // written, and not yet removed
     std::vector<Replacement *> replaced_;  // in the order replaced
     bool keepJournal_ = false;             // it names what a put-back left: it stays
@@ -100,10 +104,10 @@ void Commit::inspect(Replacement &r)
     const FileBytes &f = *r.in;
     if (f.bytes.size() > kMaxFileSize)
         throw FileTooLargeError(f.file, "", 0);
-    r.target = finalTarget(f.file);
-    if (::lstat(r.target.c_str(), &r.old) != 0) {
-        if (errno != ENOENT)
-            cannotWrite(f.file, errnoText(errno));
+    // A link is followed only to a file of the folder: one that leads
+    // elsewhere refuses the save (LinkOutsideError).
+    r.target = finalTarget(f.file, r.old);
+    if (r.old.st_mode == 0) {
         r.changes = true;
         return;
     }
@@ -118,13 +122,12 @@ void Commit::inspect(Replacement &r)
 
 void Commit::planNames(Replacement &r)
 {
-    // The journal names every file by its absolute path, which a start in
-    // the folder, or a save after a move to another, finds again.
-    r.target = absoluteOf(r.target);
-    const fs::path folder = folderOf(r.target);
-    r.temp = folder / temporaryName(r.target.filename().native(), randomName());
+    // Every file of the save lies in one folder, whose journal names them
+    // by name.
+    r.target = folder_ / r.target.filename();
+    r.temp = folder_ / temporaryName(r.target.filename().native(), randomName());
     if (r.existed)
-        r.copy = folder / temporaryName(r.target.filename().native(), randomName());
+        r.copy = folder_ / temporaryName(r.target.filename().native(), randomName());
 }
 
 // What the journal says of the files to be written, as named now.
@@ -132,7 +135,8 @@ std::vector<JournalEntry> Commit::journalEntries()
 {
     std::vector<JournalEntry> entries;
     eachGroup([&entries](Replacement &r) {
-        entries.push_back({r.target, r.temp, r.copy, r.existed, r.in->bytes.size(), hashBytes(r.in->bytes)});
+        entries.push_back({r.target.filename(), r.temp.filename(), r.existed ? r.copy.filename().native() : "",
+                           r.existed, r.in->bytes.size(), hashBytes(r.in->bytes)});
     });
     return entries;
 }
@@ -148,7 +152,7 @@ Descriptor Commit::createNamed(Replacement &r, fs::path Replacement::*name)
         // which the journal knows before the file is made.
         if ((err != EEXIST && err != EBUSY) || attempt == 15)
             cannotWrite(r.in->file, errnoText(err));
-        r.*name = folderOf(r.target) / temporaryName(r.target.filename().native(), randomName());
+        r.*name = folder_ / temporaryName(r.target.filename().native(), randomName());
         if (const int jerr = writeJournal(journal_, journalEntries(), true))
             cannotWrite(r.in->file, "the save's journal could not be written: " + errnoText(jerr));
     }
@@ -195,31 +199,26 @@ void Commit::keepByCopy(Replacement &r)
 
 void Commit::replace(Replacement &r)
 {
-    if (r.existed && !r.copied && swapsAllowed()) {
+    if (r.existed && !r.copied) {
         // Locked before it is swapped out, the old file is never taken for a
         // stale temporary while it is kept.
         r.oldFd = Descriptor(openLocked(r.target));
-        int err = faultAt(Step::Replace, r.target);
-        if (err == 0 && ::renameat2(AT_FDCWD, r.temp.c_str(), AT_FDCWD, r.target.c_str(), RENAME_EXCHANGE) != 0)
-            err = errno;
+        const int err = disk().exchange(Step::Replace, r.temp, r.target);
         if (err == 0) {
             r.swapped = r.replaced = true;
             r.tempFd.reset();
             return;
         }
         r.oldFd.reset();
-        if (err != EINVAL && err != ENOSYS && err != EXDEV && err != EOPNOTSUPP)
+        if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
             cannotWrite(r.in->file, errnoText(err));
         // A file system (or kernel) that cannot swap: the old file is kept
-        // by a copy, on disk before the target changes.
+        // by a copy, on disk with its name before the target changes.
         keepByCopy(r);
-        if (const int ferr = flushFolder(folderOf(r.copy)))
+        if (const int ferr = flushFolder(folder_))
             cannotWrite(r.in->file, "the folder could not be flushed to disk: " + errnoText(ferr));
     }
-    int err = faultAt(Step::Replace, r.target);
-    if (err == 0 && ::rename(r.temp.c_str(), r.target.c_str()) != 0)
-        err = errno;
-    if (err != 0)
+    if (const int err = disk().rename(Step::Replace, r.temp, r.target))
         cannotWrite(r.in->file, errnoText(err));
     // The lock goes with the descriptor, after the rename. The flush before
     // it has reported any write error: closing has nothing left to tell.
@@ -229,38 +228,42 @@ void Commit::replace(Replacement &r)
 
 // Puts back the files replaced from the `from`th on, the last first. A file
 // that cannot be put back stays as it is, and so does where its old bytes
-// are: the journal, which names both, stays for the next save or start.
+// are: the journal, which names both, stays for the next save, reading or
+// start. Every such file is named in the PutBackError thrown.
 void Commit::putBack(std::size_t from)
 {
-    std::optional<PutBackError> failed;
-    std::vector<fs::path> folders;
+    std::vector<Kept> failed;
+    const fs::path *firstFile = nullptr;
+    int firstErr = 0;
+    bool any = false;
     while (replaced_.size() > from) {
         Replacement &r = *replaced_.back();
         replaced_.pop_back();
-        const fs::path &kept = r.existed ? r.kept() : fs::path();
-        int err = faultAt(Step::PutBack, r.target);
-        if (err == 0 && (kept.empty() ? ::unlink(r.target.c_str()) : ::rename(kept.c_str(), r.target.c_str())) != 0)
-            err = errno;
+        const fs::path kept = r.existed ? r.kept() : fs::path();
+        int err = r.existed && !isRegularFile(kept) ? ENOENT : 0;
+        if (err == 0)
+            err = r.existed ? disk().rename(Step::PutBack, kept, r.target) : disk().unlink(Step::PutBack, r.target);
         if (err != 0) {
             keepJournal_ = true;
-            if (!failed)
-                failed.emplace(r.in->file, kept, errnoText(err));
+            failed.push_back({r.target, kept});
+            if (!firstFile) {
+                firstFile = &r.in->file;
+                firstErr = err;
+            }
             continue;
         }
         // Renamed back (or removed): nothing lies at the temporary's name or
         // the copy's now.
         r.replaced = r.swapped = r.written = r.copied = false;
         r.oldFd.reset();
-        if (std::find(folders.begin(), folders.end(), folderOf(r.target)) == folders.end())
-            folders.push_back(folderOf(r.target));
+        any = true;
     }
     // Put back, but maybe not yet on disk: the journal stays, so that the
-    // next save or start makes sure.
-    for (const fs::path &folder : folders)
-        if (flushFolder(folder) != 0)
-            keepJournal_ = true;
-    if (failed)
-        throw *failed;
+    // next save, reading or start makes sure.
+    if (any && flushFolder(folder_) != 0)
+        keepJournal_ = true;
+    if (firstFile)
+        throw PutBackError(*firstFile, errnoText(firstErr), std::move(failed));
 }
 
 // Removes what a file not replaced left: its temporary and its copy. Each
@@ -269,7 +272,7 @@ bool Commit::drop(Replacement &r) noexcept
 {
     bool gone = true;
     const auto remove = [&gone](bool &made, const fs::path &path) {
-        if (made && (faultAt(Step::Remove, path) != 0 || ::unlink(path.c_str()) != 0))
+        if (made && disk().unlink(Step::Remove, path) != 0)
             gone = false;
         made = false;
     };
@@ -285,6 +288,10 @@ bool Commit::drop(Replacement &r) noexcept
 
 void Commit::dropAll() noexcept
 {
+    // A file still replaced, not put back, is the journal's to undo: after
+    // any failure once the first target changed, the journal stays.
+    if (!replaced_.empty())
+        keepJournal_ = true;
     bool allGone = true;
     for (GroupState &g : groups_)
         for (Replacement &r : g.files)
@@ -300,8 +307,7 @@ void Commit::removeJournal() noexcept
 {
     if (journal_.empty() || keepJournal_)
         return;
-    if (faultAt(Step::Remove, journal_) == 0)
-        ::unlink(journal_.c_str());
+    (void)disk().unlink(Step::Remove, journal_);
     journal_.clear();
 }
 
@@ -321,113 +327,10 @@ template <class Visit> void Commit::eachGroup(Visit visit)
                     visit(r);
 }
 
-// Flushes each folder the save's files lie in once: 0 or the errno.
-int Commit::flushFolders(bool replacedOnly)
+// The targets, in order; a group that may fail, and fails, is put back
+// alone.
+void Commit::replaceAll()
 {
-    std::vector<fs::path> folders;
-    eachGroup([&](Replacement &r) {
-        if (replacedOnly && !r.replaced)
-            return;
-        const fs::path folder = folderOf(r.target);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    });
-    for (const fs::path &folder : folders)
-        if (const int err = flushFolder(folder))
-            return err;
-    return 0;
-}
-
-std::vector<std::exception_ptr> Commit::run()
-{
-    const FileBytes *first = nullptr;
-    for (const GroupState &g : groups_)
-        for (const Replacement &r : g.files)
-            if (!first)
-                first = r.in;
-    if (!first)
-        return std::vector<std::exception_ptr>(groups_.size());
-    // A save an earlier one left unfinished in the folder (its put-back
-    // failed) is undone first, before this one looks at any file, and what
-    // one made left to remove goes, before this one's journal takes the
-    // name of that one's.
-    const fs::path here = folderOf(first->file);
-    struct stat info {};
-    if (::lstat((here / kJournalName).c_str(), &info) == 0 || ::lstat((here / kDoneJournalName).c_str(), &info) == 0)
-        recoverUnfinishedSave(here);
-
-    // Every file is looked at before any is written. A group that may
-    // fail is left out alone; anything else refuses the whole save.
-    for (GroupState &g : groups_) {
-        try {
-            for (Replacement &r : g.files) {
-                inspect(r);
-                if (r.changes && r.existed)
-                    refuseIfDamagedWithoutCopy(r.in->file, r.target, r.old);
-                if (r.changes && r.existed)
-                    if (const std::optional<std::string> why = whyNotWritable(r.target, r.old))
-                        cannotWrite(r.in->file, *why);
-            }
-        } catch (const DamagedFileError &) {
-            throw;
-        } catch (const FileTooLargeError &) {
-            throw;
-        } catch (const FileError &) {
-            if (!g.mayFail)
-                throw;
-            g.failure = std::current_exception();
-        }
-    }
-    std::size_t changing = 0;
-    eachGroup([&](Replacement &) { ++changing; });
-    std::vector<std::exception_ptr> failures;
-    const auto failuresSoFar = [this, &failures] {
-        failures.clear();
-        for (const GroupState &g : groups_)
-            failures.push_back(g.failure);
-        return failures;
-    };
-    if (changing == 0)
-        return failuresSoFar();
-
-    const fs::path folder = absoluteOf(folderOf(first->file));
-    journal_ = folder / kJournalName;
-
-    // The journal, before anything else is made.
-    eachGroup([this](Replacement &r) { planNames(r); });
-    if (const int err = writeJournal(journal_, journalEntries())) {
-        journal_.clear();
-        cannotWrite(first->file, "the save's journal could not be written: " + errnoText(err));
-    }
-
-    // Every temporary written and on disk before any target changes; where
-    // the old files cannot be swapped, their copies too.
-    for (GroupState &g : groups_) {
-        if (g.failure)
-            continue;
-        try {
-            for (Replacement &r : g.files)
-                if (r.changes) {
-                    makeTemporary(r);
-                    if (r.existed && !swapsAllowed())
-                        keepByCopy(r);
-                }
-        } catch (const FileError &) {
-            for (Replacement &r : g.files)
-                drop(r);
-            if (!g.mayFail) {
-                dropAll();
-                throw;
-            }
-            g.failure = std::current_exception();
-        }
-    }
-    if (const int err = flushFolders(false)) {
-        dropAll();
-        cannotWrite(first->file, "the folder could not be flushed to disk: " + errnoText(err));
-    }
-
-    // Then the targets, in order.
     for (GroupState &g : groups_) {
         if (g.failure)
             continue;
@@ -460,36 +363,150 @@ std::vector<std::exception_ptr> Commit::run()
             g.failure = std::current_exception();
         }
     }
-    if (replaced_.empty()) {
-        dropAll();
-        return failuresSoFar();
-    }
+}
 
-    // The renames on disk, then the journal marked done: from here the save
-    // stands, also after a crash.
-    if (const int err = flushFolders(true))
-        refuse(replaced_.front()->in->file, "the folder could not be flushed to disk: " + errnoText(err));
-    const fs::path done = folder / kDoneJournalName;
-    int err = faultAt(Step::MarkDone, journal_);
-    if (err == 0 && ::rename(journal_.c_str(), done.c_str()) != 0)
-        err = errno;
-    if (err != 0)
-        refuse(replaced_.front()->in->file, "the save's journal could not be completed: " + errnoText(err));
-    if ((err = flushFolder(folder)) != 0) {
-        // Whether the mark reached the disk is unknown: with the journal
-        // pending again and the files put back, they are as they were
-        // either way. (Should even the mark not go back, the save stands,
-        // marked done, as a start would find it.)
-        if (::rename(done.c_str(), journal_.c_str()) == 0)
-            refuse(replaced_.front()->in->file, "the folder could not be flushed to disk: " + errnoText(err));
+// The renames on disk, then the journal marked done, and the mark on disk:
+// from here the save stands, also after a crash, and only from here is it
+// told as made.
+void Commit::markDone()
+{
+    const fs::path &file = replaced_.front()->in->file;
+    if (const int err = flushFolder(folder_))
+        refuse(file, "the folder could not be flushed to disk: " + errnoText(err));
+    const fs::path done = folder_ / kDoneJournalName;
+    if (const int err = disk().rename(Step::MarkDone, journal_, done))
+        refuse(file, "the save's journal could not be completed: " + errnoText(err));
+    if (const int err = flushFolder(folder_)) {
+        // Whether the mark reached the disk is unknown. Taken back, the
+        // journal is pending again and the files go back: as they were
+        // either way.
+        const int back = disk().rename(Step::TakeBackMark, done, journal_);
+        if (back == 0)
+            refuse(file, "the folder could not be flushed to disk: " + errnoText(err));
+        // Neither: whether the next start finds the save made or undone
+        // depends on what reached the disk. Either way each file is whole;
+        // but the save is not told as made. The journal stays, marked, and
+        // so does what it kept aside.
+        journal_ = done;
+        keepJournal_ = true;
+        replaced_.clear();
+        cannotWrite(file, "the folder could not be flushed to disk (" + errnoText(err) +
+                              "), nor the save taken back (" + errnoText(back) +
+                              "): the next start finds every file of it saved, or every file as it was");
     }
     journal_ = done;
+    replaced_.clear();
+}
+
+std::vector<std::exception_ptr> Commit::run()
+{
+    const FileBytes *first = nullptr;
+    for (const GroupState &g : groups_)
+        for (const Replacement &r : g.files)
+            if (!first)
+                first = r.in;
+    if (!first)
+        return std::vector<std::exception_ptr>(groups_.size());
+    // A save an earlier one left unfinished in the folder (its put-back
+    // failed) is undone first, before this one looks at any file, and what
+    // one made left to remove goes, before this one's journal takes the
+    // name of that one's. One that cannot be refuses this save.
+    if (journalIn(folder_))
+        recoverUnfinishedSave(folder_);
+
+    // Every file is looked at before any is written. A group that may
+    // fail is left out alone; anything else refuses the whole save.
+    for (GroupState &g : groups_) {
+        try {
+            for (Replacement &r : g.files) {
+                inspect(r);
+                if (r.changes && r.existed)
+                    refuseIfDamagedWithoutCopy(r.in->file, r.target, r.old);
+                if (r.changes && r.existed)
+                    if (const std::optional<std::string> why = whyNotWritable(r.target, r.old))
+                        cannotWrite(r.in->file, *why);
+            }
+        } catch (const DamagedFileError &) {
+            throw;
+        } catch (const FileTooLargeError &) {
+            throw;
+        } catch (const LinkOutsideError &) {
+            throw;
+        } catch (const FileError &) {
+            if (!g.mayFail)
+                throw;
+            g.failure = std::current_exception();
+        }
+    }
+    std::size_t changing = 0;
+    eachGroup([&](Replacement &) { ++changing; });
+    std::vector<std::exception_ptr> failures;
+    const auto failuresSoFar = [this, &failures] {
+        failures.clear();
+        for (const GroupState &g : groups_)
+            failures.push_back(g.failure);
+        return failures;
+    };
+    if (changing == 0)
+        return failuresSoFar();
+
+    journal_ = folder_ / kJournalName;
+
+    // The journal, before anything else is made.
+    eachGroup([this](Replacement &r) { planNames(r); });
+    if (const int err = writeJournal(journal_, journalEntries())) {
+        journal_.clear();
+        cannotWrite(first->file, "the save's journal could not be written: " + errnoText(err));
+    }
+
+    // Every temporary written and on disk, with its name, before any target
+    // changes.
+    for (GroupState &g : groups_) {
+        if (g.failure)
+            continue;
+        try {
+            for (Replacement &r : g.files)
+                if (r.changes)
+                    makeTemporary(r);
+        } catch (const FileError &) {
+            for (Replacement &r : g.files)
+                drop(r);
+            if (!g.mayFail) {
+                dropAll();
+                throw;
+            }
+            g.failure = std::current_exception();
+        }
+    }
+    if (const int err = flushFolder(folder_)) {
+        dropAll();
+        cannotWrite(first->file, "the folder could not be flushed to disk: " + errnoText(err));
+    }
+
+    try {
+        replaceAll();
+        if (replaced_.empty()) {
+            dropAll();
+            return failuresSoFar();
+        }
+        markDone();
+    } catch (const FileError &) {
+        throw;
+    } catch (...) {
+        // Anything else once a target changed (memory, say): every file
+        // goes back; what cannot stays named by the journal.
+        try {
+            putBack(0);
+        } catch (const PutBackError &) {
+        }
+        throw;
+    }
 
     // What was kept aside goes; the journal last, so a crash before leaves
     // the rest named for the next start.
     bool allGone = true;
     eachGroup([&allGone](Replacement &r) {
-        if (r.replaced && r.existed && (faultAt(Step::Remove, r.kept()) != 0 || ::unlink(r.kept().c_str()) != 0))
+        if (r.replaced && r.existed && disk().unlink(Step::Remove, r.kept()) != 0)
             allGone = false;
         r.oldFd.reset();
         r.copyFd.reset();
@@ -564,13 +581,21 @@ void SaveBatch::commit()
 {
     end("committed again");
     std::vector<GroupState> states;
+    fs::path folder;
     for (const Group &g : groups_) {
         GroupState &s = states.emplace_back();
         s.mayFail = static_cast<bool>(g.failed);
-        for (const FileBytes &f : g.files)
+        for (const FileBytes &f : g.files) {
             s.files.emplace_back().in = &f;
+            // One journal, in the files' folder, names them all.
+            const fs::path in = absoluteOf(folderOf(f.file));
+            if (folder.empty())
+                folder = in;
+            else if (in != folder)
+                throw std::logic_error("a save's files lie in more than one folder: " + f.file.string());
+        }
     }
-    const std::vector<std::exception_ptr> failures = Commit(std::move(states)).run();
+    const std::vector<std::exception_ptr> failures = Commit(std::move(states), folder).run();
     for (std::size_t i = 0; i < groups_.size(); ++i)
         if (!failures[i] && groups_[i].written)
             groups_[i].written();

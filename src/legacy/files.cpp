@@ -50,11 +50,68 @@ DamagedFileError::DamagedFileError(const fs::path &file, std::string why)
 {
 }
 
-PutBackError::PutBackError(const fs::path &file, fs::path kept, const std::string &why)
-    : FileAccessError(file, kept.empty() ? "was not saved, but could not be put back as it was (" + why + ")"
-                                         : "was not saved, but the file it replaced could not be put back (" + why +
-                                               "): the old file is kept as \"" + kept.string() + "\""),
-      kept_(std::move(kept))
+LinkOutsideError::LinkOutsideError(const fs::path &file, fs::path leadsTo)
+    : FileAccessError(file, "is a link that leads outside its folder, to \"" + leadsTo.string() +
+                                "\": nothing is read or written through it"),
+      leadsTo_(std::move(leadsTo))
+{
+}
+
+UnfinishedSaveError::UnfinishedSaveError(const fs::path &file, const std::string &what, std::vector<Kept> kept)
+    : FileAccessError(file, what), kept_(std::move(kept))
+{
+}
+
+namespace {
+
+std::string quoted(const fs::path &file) { return "\"" + file.string() + "\""; }
+
+// Each file, and where its old bytes are.
+std::string keptText(const std::vector<UnfinishedSaveError::Kept> &kept)
+{
+    std::string out;
+    for (const auto &[file, where] : kept) {
+        out += out.empty() ? "" : "; ";
+        out += quoted(file) + (where.empty() ? " was made by the save and is to go"
+                                             : " holds the new bytes, the old file is kept as " + quoted(where));
+    }
+    return out;
+}
+
+}  // namespace
+
+PutBackError::PutBackError(const fs::path &file, const std::string &why, std::vector<Kept> kept, bool leftUnfinished)
+    : UnfinishedSaveError(file,
+                          (leftUnfinished ? "holds a save that did not finish, whose files could not all be put back "
+                                            "as they were ("
+                                          : "was not saved, but the files it replaced could not all be put back as "
+                                            "they were (") +
+                              why + (kept.empty() ? ")" : "): " + keptText(kept)),
+                          kept)
+{
+}
+
+const fs::path &PutBackError::kept() const
+{
+    static const fs::path none;
+    return keptFiles().empty() ? none : keptFiles().front().kept;
+}
+
+DamagedJournalError::DamagedJournalError(const fs::path &journal, const std::string &why, std::vector<Kept> kept)
+    : UnfinishedSaveError(
+          journal,
+          "is damaged (" + why +
+              "): the save that did not finish cannot be put right from it, and its files may be part saved. "
+              "Nothing in the folder is saved, and no file is removed, until it is removed or mended. " +
+              [&kept] {
+                  if (kept.empty())
+                      return std::string("No file of the folder keeps old bytes of that save.");
+                  std::string out = "The old bytes of that save's files may be in";
+                  for (std::size_t i = 0; i < kept.size(); ++i)
+                      out += (i == 0 ? " " : ", ") + quoted(kept[i].kept);
+                  return out + ".";
+              }(),
+          kept)
 {
 }
 

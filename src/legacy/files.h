@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace legacy {
 
@@ -88,19 +89,61 @@ private:
     std::string why_;
 };
 
-// A save refused after it had replaced some of its files, whose old files
-// could then not all be put back (the disk failed again, or turned
-// read-only). The save is not on disk as a whole: file() and what() name a
-// file that still holds the new bytes, and kept() where its old bytes are.
-// Nothing removes them: the next save in the folder, or the next start in
-// it, puts them back first (see recoverUnfinishedSave).
-class PutBackError : public FileAccessError {
+// A file of the folder that is a symbolic link leading out of it (to a
+// file of another folder, or through one): nothing is read through it,
+// copied from it or written through it. leadsTo() is where it leads.
+class LinkOutsideError : public FileAccessError {
 public:
-    PutBackError(const std::filesystem::path &file, std::filesystem::path kept, const std::string &why);
-    const std::filesystem::path &kept() const { return kept_; }
+    LinkOutsideError(const std::filesystem::path &file, std::filesystem::path leadsTo);
+    const std::filesystem::path &leadsTo() const { return leadsTo_; }
 
 private:
-    std::filesystem::path kept_;
+    std::filesystem::path leadsTo_;
+};
+
+// A save that did not finish, whose files could not all be put back as
+// they were: the folder holds some of them saved and some not. Nothing
+// removes what holds old bytes, and nothing is read or saved in the folder
+// until the save is put right: the next save, the next reading and the
+// next start try again first (see recoverUnfinishedSave), and tell this
+// again while they cannot.
+class UnfinishedSaveError : public FileAccessError {
+public:
+    // A file that may hold the save's new bytes, and where its old ones are
+    // kept ("" for a file the save made, which is to go).
+    struct Kept {
+        std::filesystem::path file;
+        std::filesystem::path kept;
+    };
+    UnfinishedSaveError(const std::filesystem::path &file, const std::string &what, std::vector<Kept> kept);
+    const std::vector<Kept> &keptFiles() const { return kept_; }
+
+private:
+    std::vector<Kept> kept_;
+};
+
+// Files a save had replaced whose old files could not be put back (the
+// disk failed again, or turned read-only, or the folder cannot be written).
+// file() and what() name the first; the message names every one, and where
+// its old bytes are; kept() is where the first one's are.
+class PutBackError : public UnfinishedSaveError {
+public:
+    // `file`: what the message speaks of: the save's first file not put
+    // back, or, when a save left unfinished is being put right, the folder
+    // that holds it (`leftUnfinished`); `why`: the reason.
+    PutBackError(const std::filesystem::path &file, const std::string &why, std::vector<Kept> kept,
+                 bool leftUnfinished = false);
+    const std::filesystem::path &kept() const;
+};
+
+// The journal of a save that did not finish cannot be trusted (it does not
+// decode, or names what no save of the program names): it is kept, and
+// nothing it names, nor any temporary of the folder, is removed until it is
+// removed or mended. keptFiles() are the folder's temporaries, which may
+// hold the old bytes of that save's files.
+class DamagedJournalError : public UnfinishedSaveError {
+public:
+    DamagedJournalError(const std::filesystem::path &journal, const std::string &why, std::vector<Kept> kept);
 };
 
 // The longest file name, in bytes of one path component, that the file

@@ -15,6 +15,7 @@
 #include <random>
 #include <tuple>
 
+#include "legacy/disk.h"
 #include "legacy/numerics.h"
 
 namespace platform {
@@ -97,7 +98,9 @@ private:
 };
 
 // A temporary file beside the target, made exclusively so no other writer
-// shares it; removed again unless it was renamed over the target.
+// shares it (and never through a link at its name); removed again unless it
+// was renamed over the target. Named as a save names its temporaries, so
+// that one a crash leaves is cleaned up as theirs are.
 class TempBeside {
 public:
     explicit TempBeside(const fs::path &file)
@@ -109,13 +112,14 @@ public:
             char suffix[32];
             std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(gen()));
             const fs::path candidate = file.parent_path() / ("." + file.filename().string() + suffix);
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
+            int fd = -1;
+            err = legacy::disk().open(legacy::Step::CreateTemporary, candidate,
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, fd);
+            if (err == 0) {
                 ::close(fd);
                 path_ = candidate;
                 return;
             }
-            err = errno;
             if (err != EEXIST)
                 break;
         }
@@ -123,10 +127,8 @@ public:
     }
     ~TempBeside()
     {
-        if (!kept_) {
-            std::error_code ec;
-            fs::remove(path_, ec);
-        }
+        if (!kept_)
+            (void)legacy::disk().unlink(legacy::Step::Remove, path_);
     }
     TempBeside(const TempBeside &) = delete;
     TempBeside &operator=(const TempBeside &) = delete;
@@ -139,15 +141,14 @@ private:
     bool kept_ = false;
 };
 
-// Flushes a written file to the disk; 0 or the errno.
-int syncFile(const fs::path &path, int flags)
+// Flushes the written temporary to the disk; 0 or the errno. A link put in
+// its place is not followed.
+int syncFile(const fs::path &path)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int err = 0;
-    if (::fsync(fd) != 0)
-        err = errno;
+    int fd = -1;
+    if (const int err = legacy::disk().open(legacy::Step::Read, path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, fd))
+        return err;
+    const int err = legacy::disk().fsync(legacy::Step::FlushFile, fd, path);
     ::close(fd);
     return err;
 }
@@ -302,7 +303,7 @@ void Workbook::save(const fs::path &file) const
     std::error_code ec;
     if (file.filename().empty())
         throw WorkbookError(file, "no file name");
-    if (fs::is_directory(file, ec))
+    if (fs::is_directory(fs::symlink_status(file, ec)))
         throw WorkbookError(file, "it is a folder");
 
     TempBeside temp(file);
@@ -397,18 +398,20 @@ void Workbook::save(const fs::path &file) const
     if (!failure.empty())
         throw WorkbookError(file, failure);
 
-    if (const int err = syncFile(temp.path(), O_RDONLY))
+    if (const int err = syncFile(temp.path()))
         throw WorkbookError(file, errnoText(err));
-    const fs::file_status old = fs::status(file, ec);
+    const fs::file_status old = fs::symlink_status(file, ec);
     if (!ec && fs::is_regular_file(old))
         fs::permissions(temp.path(), old.permissions(), ec);  // best effort
-    fs::rename(temp.path(), file, ec);
-    if (ec)
-        throw WorkbookError(file, ec.message());
+    // The rename replaces whatever lies at the name: a link there is
+    // replaced, never written through.
+    if (const int err = legacy::disk().rename(legacy::Step::Replace, temp.path(), file))
+        throw WorkbookError(file, errnoText(err));
     temp.keep();
     // The rename itself reaches the disk with the folder.
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    syncFile(folder, O_RDONLY | O_DIRECTORY);
+    if (const int err = legacy::disk().flushFolder(legacy::Step::FlushFolder, folder))
+        throw WorkbookError(file, "the folder could not be flushed to disk: " + errnoText(err));
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include "legacy/seqfile.h"
 #include "save_files.h"
 #include "temp_folder.h"
+#include "test_disk.h"
 
 namespace fs = std::filesystem;
 using legacy::FileAccessError;
@@ -111,19 +112,19 @@ TEST_F(SeqFileDisk, ReadersOpenOnlyRegularFilesAndNeverBlock)
         const char *says;
     };
     const std::vector<Case> cases = {
-        {at("Bob.use"), "not a regular file"},  {at("ToFifo.use"), "not a regular file"},
-        {at("Zero.dat"), "not a regular file"}, {"/dev/null", "not a regular file"},
-        {at("folder"), "it is a folder"},       {at("ToFolder.dat"), "it is a folder"},
-        {at("missing.dat"), "No such file"},    {at("Dangling.dat"), "No such file"},
+        {at("Bob.use"), "not a regular file"}, {at("ToFifo.use"), "not a regular file"},
+        {at("Zero.dat"), "leads outside"},     {"/dev/null", "not a regular file"},
+        {at("folder"), "it is a folder"},      {at("ToFolder.dat"), "it is a folder"},
+        {at("missing.dat"), "No such file"},   {at("Dangling.dat"), "No such file"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.string());
         EXPECT_FALSE(legacy::canOpenForReading(c.file));
         expectError<FileAccessError>([&] { SeqReader r(c.file); }, c.file, c.says);
     }
-    // A link to a regular file is read through.
-    put(at("store/Real.dat"), "\"real\"\r\n");
-    fs::create_symlink(at("store/Real.dat"), at("Link.dat"));
+    // A link to a regular file of the folder is read through.
+    put(at("Real.dat"), "\"real\"\r\n");
+    fs::create_symlink("Real.dat", at("Link.dat"));
     EXPECT_TRUE(legacy::canOpenForReading(at("Link.dat")));
     EXPECT_EQ(SeqReader(at("Link.dat")).text(), "real");
 }
@@ -513,7 +514,8 @@ TEST_F(SeqFileDisk, ASaveOfSeveralFilesThatFailsPartWayWritesNone)
         for (const Case &k : {Case{"all or nothing", false, old, {"mine", "theirs"}},
                               Case{"a group left out alone", true, "\"new\"\r\n", {"made", "mine", "theirs"}}}) {
             SCOPED_TRACE(std::string(k.name) + (swaps ? ", swapped" : ", copied"));
-            legacy::testing::allowSwaps(swaps);
+            wdtest::TestDisk disk;
+            disk.swaps = swaps;
             const int outcome = wdtest::inChildProcess(
                 [&] {
                     SaveBatch batch;
@@ -538,7 +540,6 @@ TEST_F(SeqFileDisk, ASaveOfSeveralFilesThatFailsPartWayWritesNone)
             EXPECT_EQ(names(shared), k.namesAfter);
             fs::remove(made);
             put(mine, old);
-            legacy::testing::allowSwaps(true);
         }
 }
 
@@ -616,39 +617,102 @@ TEST_F(SeqFileDisk, UnchangedContentIsNotWrittenAgain)
     EXPECT_EQ(entries(), 2u);
 }
 
-TEST_F(SeqFileDisk, SaveThroughALinkUpdatesTheLinkedFile)
+// A file of the folder that is a link is saved through, and read, only
+// when it leads to a file of the same folder, however the link writes the
+// way; the link stays a link.
+TEST_F(SeqFileDisk, ALinkToAFileOfItsFolderIsSavedThrough)
 {
     const fs::path profiles = at("profiles");
-    const fs::path store = at("store");
     fs::create_directories(profiles);
-    put(store / "Emp.dat", "\"old\"\r\n");
-    fs::permissions(store / "Emp.dat", fs::perms(0640));
-    put(store / "Abs.dat", "\"old\"\r\n");
-    put(store / "Chain.dat", "\"old\"\r\n");
-    fs::create_symlink("../store/Emp.dat", profiles / "Emp.dat");  // relative
-    fs::create_symlink(store / "Abs.dat", profiles / "Abs.dat");   // absolute
-    fs::create_symlink("Middle.dat", profiles / "Chain.dat");      // link to a link
-    fs::create_symlink("../store/Chain.dat", profiles / "Middle.dat");
-    fs::create_symlink("../store/New.dat", profiles / "New.dat");  // target not there yet
+    fs::create_symlink(profiles, at("via"));  // the folder itself reached through a link
+    put(profiles / "Emp.real", "\"old\"\r\n");
+    fs::permissions(profiles / "Emp.real", fs::perms(0640));
+    put(profiles / "Dot.real", "\"old\"\r\n");
+    put(profiles / "Abs.real", "\"old\"\r\n");
+    put(profiles / "Chain.real", "\"old\"\r\n");
+    fs::create_symlink("Emp.real", profiles / "Emp.dat");              // by name
+    fs::create_symlink("./Dot.real", profiles / "Dot.dat");            // by a path into the folder
+    fs::create_symlink(at("via") / "Abs.real", profiles / "Abs.dat");  // absolute, by another way in
+    fs::create_symlink("Middle.dat", profiles / "Chain.dat");          // a link to a link
+    fs::create_symlink("../profiles/Chain.real", profiles / "Middle.dat");
+    fs::create_symlink("New.real", profiles / "New.dat");  // target not there yet
 
-    for (const char *name : {"Emp.dat", "Abs.dat", "Chain.dat", "New.dat"}) {
+    for (const char *name : {"Emp", "Dot", "Abs", "Chain", "New"}) {
         SCOPED_TRACE(name);
-        const fs::path link = profiles / name;
+        const fs::path link = at("via") / (std::string(name) + ".dat");
         const fs::path linkText = fs::read_symlink(link);
         save(link, "new");
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(fs::read_symlink(link), linkText);
-        EXPECT_EQ(slurp(store / name), "\"new\"\r\n");
+        EXPECT_EQ(slurp(profiles / (std::string(name) + ".real")), "\"new\"\r\n");
+        EXPECT_EQ(legacy::readWholeFile(link), "\"new\"\r\n");
     }
-    EXPECT_EQ(static_cast<unsigned>(fs::status(store / "Emp.dat").permissions()), 0640u);
-    EXPECT_EQ(names(profiles), (std::vector<std::string>{"Abs.dat", "Chain.dat", "Emp.dat", "Middle.dat", "New.dat"}));
-    EXPECT_EQ(names(store), (std::vector<std::string>{"Abs.dat", "Chain.dat", "Emp.dat", "New.dat"}));
+    EXPECT_EQ(static_cast<unsigned>(fs::status(profiles / "Emp.real").permissions()), 0640u);
+    EXPECT_EQ(names(profiles).size(), 11u) << "no temporary, copy or journal left";
 
     // A loop of links cannot be written, and stays as it was.
     fs::create_symlink("B.dat", profiles / "A.dat");
     fs::create_symlink("A.dat", profiles / "B.dat");
     expectError<FileAccessError>([&] { save(profiles / "A.dat", "x"); }, profiles / "A.dat", "symbolic links");
     EXPECT_TRUE(fs::is_symlink(profiles / "A.dat"));
+}
+
+// A link that leads outside its folder, however it gets there, is neither
+// read, nor copied, nor written through: the save that would write it is
+// refused before anything is written, and the file it leads to keeps its
+// bytes.
+TEST_F(SeqFileDisk, ALinkThatLeadsOutsideItsFolderIsNeitherReadNorWritten)
+{
+    const fs::path profiles = at("profiles"), store = at("store");
+    fs::create_directories(profiles / "sub");
+    const std::string outside = "private\r\n";
+    for (const char *name : {"Rel", "Abs", "Chain"})
+        put(store / name, outside);
+    put(profiles / "sub" / "Sub", outside);
+    put(profiles / "Joe.use", "\"old\"\r\n");
+    struct Case {
+        const char *name;
+        fs::path link;
+        fs::path leadsTo;
+    };
+    const std::vector<Case> cases{
+        {"Rel.dat", "../store/Rel", store / "Rel"},    {"Abs.dat", store / "Abs", store / "Abs"},
+        {"Chain.dat", "Hop.dat", store / "Chain"},     {"Sub.dat", "sub/Sub", profiles / "sub" / "Sub"},
+        {"Gone.dat", "../store/Gone", store / "Gone"},  // to a file not there yet
+    };
+    fs::create_symlink("../store/Chain", profiles / "Hop.dat");
+    for (const Case &c : cases)
+        fs::create_symlink(c.link, profiles / c.name);
+    const std::vector<std::string> before = names(profiles);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path link = profiles / c.name;
+        EXPECT_EQ(legacy::leadsOutside(link), c.leadsTo);
+        EXPECT_FALSE(legacy::canOpenForReading(link));
+        try {
+            legacy::readWholeFile(link);
+            ADD_FAILURE() << "read";
+        } catch (const legacy::LinkOutsideError &e) {
+            EXPECT_EQ(e.leadsTo(), c.leadsTo);
+        }
+        EXPECT_THROW(legacy::keepDamagedCopy(link), legacy::NoCopyError);
+        // Refused with the rest of its save, also where its file may be
+        // left out alone.
+        for (const bool mayFail : {false, true}) {
+            SaveBatch batch;
+            batch.add(bytes(profiles / "Joe.use", "new"));
+            batch.add({bytes(link, "new")}, {},
+                      mayFail ? SaveBatch::Failed([](const legacy::FileError &) {}) : SaveBatch::Failed());
+            expectError<legacy::LinkOutsideError>([&] { batch.commit(); }, link, c.leadsTo.string());
+        }
+    }
+    EXPECT_EQ(names(profiles), before);
+    EXPECT_EQ(slurp(profiles / "Joe.use"), "\"old\"\r\n");
+    for (const char *name : {"Rel", "Abs", "Chain"})
+        EXPECT_EQ(slurp(store / name), outside);
+    EXPECT_EQ(slurp(profiles / "sub" / "Sub"), outside);
+    EXPECT_FALSE(fs::exists(store / "Gone"));
+    EXPECT_EQ(names(store), (std::vector<std::string>{"Abs", "Chain", "Rel"}));
 }
 
 TEST_F(SeqFileDisk, NamesUpToTheFileSystemLimitCanBeSaved)
@@ -858,25 +922,21 @@ TEST_F(SeqFileDisk, SavesBesideARepeatedCleanupAllSucceed)
 using legacy::testing::Step;
 
 // A profile's save of five files: two replaced, one unchanged, one made
-// anew, one a link to a file in another folder, whose temporary goes beside
-// it there. The state of both folders tells whether the save is on disk
-// wholly, not at all, or in part.
+// anew, one a link to another file of the folder. The folder tells whether
+// the save is on disk wholly, not at all, or in part.
 class SaveUnderFaults : public wdtest::TempFolderTest {
 protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
         profile_ = at("profile");
-        elsewhere_ = at("elsewhere");
         fs::create_directories(profile_);
-        fs::create_directories(elsewhere_);
         putOld();
-        fs::create_symlink(elsewhere_ / "t.sta", profile_ / "t.sta");
+        fs::create_symlink("real.sta", profile_ / "t.sta");
     }
     void TearDown() override
     {
         legacy::testing::setFaultHook({});
-        legacy::testing::allowSwaps(true);
         TempFolderTest::TearDown();
     }
 
@@ -886,7 +946,7 @@ protected:
         wdtest::put(profile_ / "t.and", "\"old and\"\r\n");
         wdtest::put(profile_ / "t.cfe", "\"same\"\r\n");
         fs::remove(profile_ / "t.hol");
-        wdtest::put(elsewhere_ / "t.sta", "\"old sta\"\r\n");
+        wdtest::put(profile_ / "real.sta", "\"old sta\"\r\n");
     }
 
     std::vector<FileBytes> save() const
@@ -900,24 +960,23 @@ protected:
         return files;
     }
 
-    // What the folders hold, links read through.
+    // What the folder holds, links not read through.
     std::string state() const
     {
         std::string out;
-        for (const fs::path &folder : {profile_, elsewhere_})
-            for (const std::string &name : SeqFileDisk::names(folder))
-                out += name + "=" + (fs::is_symlink(folder / name) ? "link" : wdtest::slurp(folder / name)) + ";";
+        for (const std::string &name : SeqFileDisk::names(profile_))
+            out += name + "=" + (fs::is_symlink(profile_ / name) ? "link" : wdtest::slurp(profile_ / name)) + ";";
         return out;
     }
 
     std::string oldState()
     {
-        return "t.and=\"old and\"\r\n;t.cfe=\"same\"\r\n;t.sta=link;t.use=\"old use\"\r\n;t.sta=\"old sta\"\r\n;";
+        return "real.sta=\"old sta\"\r\n;t.and=\"old and\"\r\n;t.cfe=\"same\"\r\n;t.sta=link;t.use=\"old use\"\r\n;";
     }
     std::string newState()
     {
-        return "t.and=\"new t.and\"\r\n;t.cfe=\"same\"\r\n;t.hol=\"new t.hol\"\r\n;t.sta=link;"
-               "t.use=\"new t.use\"\r\n;t.sta=\"new t.sta\"\r\n;";
+        return "real.sta=\"new t.sta\"\r\n;t.and=\"new t.and\"\r\n;t.cfe=\"same\"\r\n;t.hol=\"new t.hol\"\r\n;"
+               "t.sta=link;t.use=\"new t.use\"\r\n;";
     }
 
     // A new start in the profile's folder.
@@ -928,7 +987,7 @@ protected:
         legacy::removeStaleTemporaries(profile_);
     }
 
-    fs::path profile_, elsewhere_;
+    fs::path profile_;
 };
 
 // What a save tells is what is on disk, whatever single step of it fails
@@ -939,18 +998,19 @@ protected:
 TEST_F(SaveUnderFaults, EveryStepThatFailsLeavesTheSaveWholeOrNotAtAll)
 {
     for (const bool swaps : {true, false}) {
-        legacy::testing::allowSwaps(swaps);
         int refused = 0, saved = 0;
         for (int failing = 1;; ++failing) {
             SCOPED_TRACE(std::string(swaps ? "swapped" : "copied") + ", step " + std::to_string(failing));
             int steps = 0;
             std::string failedStep;
-            legacy::testing::setFaultHook([&](Step step, const fs::path &) {
+            wdtest::TestDisk disk;
+            disk.swaps = swaps;
+            disk.fault = [&](wdtest::TestDisk::Call, Step step, const fs::path &) {
                 if (++steps != failing)
                     return 0;
-                failedStep = legacy::testing::stepName(step);
+                failedStep = legacy::stepName(step);
                 return EIO;
-            });
+            };
             bool told = false;
             try {
                 wdtest::saveFiles(save());
@@ -959,7 +1019,7 @@ TEST_F(SaveUnderFaults, EveryStepThatFailsLeavesTheSaveWholeOrNotAtAll)
             } catch (const FileAccessError &) {
                 told = true;
             }
-            legacy::testing::setFaultHook({});
+            disk.fault = nullptr;
             if (failedStep.empty()) {
                 EXPECT_FALSE(told);
                 break;  // every step has failed once
@@ -1048,8 +1108,8 @@ TEST_F(SaveUnderFaults, APutBackThatFailsIsToldAndFinishedByTheNextSaveOrStart)
             next[1].bytes = "\"newer and\"\r\n";
             wdtest::saveFiles(std::move(next));
             EXPECT_EQ(state(),
-                      "t.and=\"newer and\"\r\n;t.cfe=\"same\"\r\n;t.sta=link;t.use=\"new t.use\"\r\n;"
-                      "t.sta=\"old sta\"\r\n;");
+                      "real.sta=\"old sta\"\r\n;t.and=\"newer and\"\r\n;t.cfe=\"same\"\r\n;t.sta=link;"
+                      "t.use=\"new t.use\"\r\n;");
             putOld();
         }
     }
@@ -1063,17 +1123,18 @@ TEST_F(SaveUnderFaults, APutBackThatFailsIsToldAndFinishedByTheNextSaveOrStart)
 TEST_F(SaveUnderFaults, ASaveStoppedAtAnyStepIsWhollyOldOrWhollyNewAfterAStart)
 {
     for (const bool swaps : {true, false}) {
-        legacy::testing::allowSwaps(swaps);
         int old = 0, made = 0;
         for (int stop = 1;; ++stop) {
             SCOPED_TRACE(std::string(swaps ? "swapped" : "copied") + ", stopped at step " + std::to_string(stop));
             const int outcome = wdtest::inChildProcess([&] {
                 int steps = 0;
-                legacy::testing::setFaultHook([&](Step, const fs::path &) {
+                wdtest::TestDisk disk;
+                disk.swaps = swaps;
+                disk.fault = [&](wdtest::TestDisk::Call, Step, const fs::path &) {
                     if (++steps == stop)
                         ::_exit(9);
                     return 0;
-                });
+                };
                 try {
                     wdtest::saveFiles(save());
                 } catch (const std::exception &) {
