@@ -107,10 +107,13 @@ PrintoutValues workOut(const PeriodSources &s)
     v.holidayEarnings = toSingle(double(s.PayRate1) * double(s.Avas));
     v.vacationEarnings = toSingle(double(s.VacDys) * double(s.PayRate));
     v.MyTips = toSingle(double(s.TipsRate) * double(s.TipsHrs));
+    // The year row splits like the current one, whose labels count the
+    // cafeteria plan among the deductions: taxes are the rows from federal
+    // to SUI, deductions the rest.
     const payrecords::YearTotals &t = s.totals;
-    v.yearTaxes = toSingle(double(t.TotSS) + t.TotFed + t.TotMedi + t.TotState + t.TotCity + t.TotSDI + t.TotSUI +
-                           t.TotCafe);
-    v.yearDeductions = toSingle(double(t.TotMuni) + t.TotPen + t.TotBond + t.TotDues + t.TotMisc + t.TotKplan);
+    v.yearTaxes = toSingle(double(t.TotSS) + t.TotFed + t.TotMedi + t.TotState + t.TotCity + t.TotSDI + t.TotSUI);
+    v.yearDeductions = toSingle(double(t.TotMuni) + t.TotPen + t.TotBond + t.TotDues + t.TotMisc + t.TotKplan +
+                                t.TotCafe);
     return v;
 }
 

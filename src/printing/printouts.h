@@ -43,9 +43,9 @@ struct PrintoutValues {
     float halfRate = 0, halfEarnings = 0;  // O.T. 1.5x
     float holidayEarnings = 0;             // the profile's rate 1, without the fall-back
     float vacationEarnings = 0;
-    float MyTips = 0;     // the tips earnings
-    float yearTaxes = 0;  // the year's taxes, the cafeteria plan among them
-    float yearDeductions = 0;
+    float MyTips = 0;          // the tips earnings
+    float yearTaxes = 0;       // the year's taxes, federal to SUI
+    float yearDeductions = 0;  // the year's deductions, the cafeteria plan among them
 };
 
 // The O.T. 1x/2x hours are the text of txtAmount(2) converted strictly; a

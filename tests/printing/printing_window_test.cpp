@@ -1,6 +1,7 @@
 // The pay stub, the check form, the printer offsets, the print heading and
 // the check page, driven as a user would from the main window, printed to
 // PDF files and read back from the text printer's recording.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFont>
@@ -31,6 +32,8 @@
 #include "printing/windows/store.h"
 #include "records/windows/ledger.h"
 #include "records_fixture.h"
+#include "tables/windows/dialogcity.h"
+#include "tables/windows/dialogstate.h"
 
 namespace wagedesk::testing {
 namespace {
@@ -72,11 +75,36 @@ protected:
     static frmChecks &checks() { return Forms::get<frmChecks>(); }
     static dlgPrintSet &offsets() { return Forms::get<dlgPrintSet>(); }
 
-    // Calculates 80 hours for the pay date, pastes the period into the
-    // ledger's row and closes the ledger with Yes.
-    void periodInLedger(Form1 &f, const QString &date, int row)
+    // Weekly at $15 an hour with a cafeteria plan of 25.00, saved as the
+    // profile "pat". Exempt, it withholds no tax at all: federal and Social
+    // Security/Medicare exempt, no state and no local tax.
+    Form1 &startWithCafeteriaPlan(bool exempt)
     {
-        calculate(f, QStringLiteral("80"), date);
+        Form1 &f = start();
+        userInfo([exempt](frmTaxInfo &info) {
+            type(info.txtHourRate, QStringLiteral("15"));
+            info.optWeek->setChecked(true);
+            type(info.txtCafe, QStringLiteral("25"));
+            info.ckFedExemp->setChecked(exempt);
+            info.ckSSMediExemp->setChecked(exempt);
+        });
+        if (exempt) {
+            f.mnuState->trigger();
+            Forms::get<DialogState>().ckNoStateTax->click();
+            Forms::get<DialogState>().OKButton->click();
+            f.mnuCity->trigger();
+            Forms::get<DialogCity>().ckNoLocalTax->click();
+            Forms::get<DialogCity>().OKButton->click();
+        }
+        saveAs(QStringLiteral("pat"));
+        return f;
+    }
+
+    // Calculates the hours for the pay date, pastes the period into the
+    // ledger's row and closes the ledger with Yes.
+    void periodInLedger(Form1 &f, const QString &date, int row, const QString &hours = QStringLiteral("80"))
+    {
+        calculate(f, hours, date);
         f.cmdYear->click();
         QTest::mouseClick(Forms::get<frmYear>().Label2[row], Qt::LeftButton);
         Ui::script(Answer::Yes);
@@ -447,6 +475,148 @@ TEST_F(Printouts, ThePayStubFitsOneSheet)
         if (const std::optional<int> pages = wdtest::pdfPages(path(file))) {
             EXPECT_EQ(*pages, 1);
         }
+    }
+}
+
+// ---- the summary's year row ----
+
+// One stub's summary as a PDF file shows it: the amounts of its Current and
+// YTD rows (earnings, taxes, deductions, net pay) and, in cents, the sums
+// of the year amounts of its tax rows and of its deduction rows.
+using Amounts = std::vector<std::string>;
+struct PrintedSummary {
+    Amounts current, year;
+    long long taxRows = 0, deductionRows = 0;
+};
+
+long long cents(const std::string &amount) { return std::llround(legacy::toDouble(amount) * 100); }
+
+// The four words after a row's label.
+Amounts amountsAfterLabel(const QStringList &words)
+{
+    Amounts amounts;
+    for (const QString &word : words.mid(1, 4))
+        amounts.push_back(word.toStdString());
+    return amounts;
+}
+
+// Every stub of a pdftotext -layout text, in page order; each begins with
+// its federal row. A row's year amount is the last word of its line.
+std::vector<PrintedSummary> printedSummaries(const QString &text)
+{
+    static const char *const taxes[] = {"Federal Tax", "Social Security Tax",  "Medicare Tax",          "State Tax",
+                                        "City Tax",    "State Disability Ins", "State Unemployment Ins"};
+    static const char *const deductions[] = {"CrUnion", "Bond", "Dues", "Pension", "Misc.", "K-Plan", "Cafeteria Plan"};
+    std::vector<PrintedSummary> stubs;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        if (line.contains(QLatin1String(taxes[0])))
+            stubs.emplace_back();
+        if (stubs.empty())
+            continue;
+        PrintedSummary &stub = stubs.back();
+        for (const char *row : taxes)
+            if (line.contains(QLatin1String(row)))
+                stub.taxRows += cents(words.back().toStdString());
+        for (const char *row : deductions)
+            if (line.contains(QLatin1String(row)))
+                stub.deductionRows += cents(words.back().toStdString());
+        if (words.front() == QLatin1String("Current"))
+            stub.current = amountsAfterLabel(words);
+        if (words.front() == QLatin1String("YTD"))
+            stub.year = amountsAfterLabel(words);
+    }
+    return stubs;
+}
+
+class YearSummary : public Printouts {
+protected:
+    // The pay stub and the check page of the current period, printed to
+    // PDF files and read back: the stub's summary, then the check's two.
+    std::vector<PrintedSummary> printBoth()
+    {
+        Form1 &f = Forms::get<Form1>();
+        printToPdf(QStringLiteral("stub.pdf"));
+        Ui::script(true);
+        Ui::script(true);
+        f.cmdPrint->click();
+        EXPECT_TRUE(exists(QStringLiteral("stub.pdf"))) << lastAsked().toStdString();
+        f.mnuChecks->trigger();
+        checks().mnuPrintCheck->trigger();
+        printToPdf(QStringLiteral("check.pdf"));
+        Ui::script(true);
+        offsets().OKButton->click();
+        EXPECT_TRUE(exists(QStringLiteral("check.pdf"))) << lastAsked().toStdString();
+
+        std::vector<PrintedSummary> all;
+        for (const QString &file : {QStringLiteral("stub.pdf"), QStringLiteral("check.pdf")}) {
+            const std::optional<QString> text = pdfText(file);
+            if (!text)
+                return {};
+            const std::vector<PrintedSummary> stubs = printedSummaries(*text);
+            EXPECT_EQ(stubs.size(), file == QStringLiteral("stub.pdf") ? 1u : 2u) << text->toStdString();
+            all.insert(all.end(), stubs.begin(), stubs.end());
+        }
+        EXPECT_EQ(all.size(), 3u);
+        return all;
+    }
+
+    // The summary's amounts as the main window's labels show them.
+    static Amounts shownCurrent(const Form1 &f)
+    {
+        Amounts row;
+        for (const QLabel *l : {f.Label13, f.lbTaxes, f.lbDeduct, f.lbNet})
+            row.push_back(legacy::formatText(l->text().toStdString(), "#####.00"));
+        return row;
+    }
+};
+
+// The cafeteria plan is the period's only deduction and nothing is taxed:
+// the year row splits it as the current row does, on every stub.
+TEST_F(YearSummary, ACafeteriaPlanCountsAmongTheYearDeductions)
+{
+    Form1 &f = startWithCafeteriaPlan(true);
+    periodInLedger(f, QStringLiteral("01/07/05"), 0, QStringLiteral("40"));
+    ASSERT_EQ(f.lbDeduct->text(), QStringLiteral("$25.00"));
+    ASSERT_EQ(f.lbNet->text(), QStringLiteral("$575.00"));
+    const std::vector<PrintedSummary> stubs = printBoth();
+    if (stubs.empty())
+        GTEST_SKIP() << "pdftotext is not installed (Debian's poppler-utils; scripts/setup.sh installs it)";
+    const Amounts period{"600.00", ".00", "25.00", "575.00"};
+    for (std::size_t k = 0; k < stubs.size(); ++k) {
+        SCOPED_TRACE(k == 0 ? "the pay stub" : "check stub " + std::to_string(k));
+        EXPECT_EQ(stubs[k].current, period);
+        EXPECT_EQ(stubs[k].year, period);
+        EXPECT_EQ(stubs[k].taxRows, 0);
+        EXPECT_EQ(stubs[k].deductionRows, 2500);
+    }
+}
+
+// With taxes withheld, two equal periods: the year's taxes are the sum of
+// the tax rows above them, its deductions the rest, cafeteria plan included.
+TEST_F(YearSummary, YearTaxesAreTheSumOfTheTaxRows)
+{
+    Form1 &f = startWithCafeteriaPlan(false);
+    periodInLedger(f, QStringLiteral("01/07/05"), 0, QStringLiteral("40"));
+    periodInLedger(f, QStringLiteral("01/14/05"), 1, QStringLiteral("40"));
+    const Amounts current = shownCurrent(f);
+    ASSERT_NE(current[1], ".00");
+    ASSERT_EQ(current[2], "25.00");
+    Amounts year;
+    for (const std::string &amount : current)
+        year.push_back(twice(amount));
+    const std::vector<PrintedSummary> stubs = printBoth();
+    if (stubs.empty())
+        GTEST_SKIP() << "pdftotext is not installed (Debian's poppler-utils; scripts/setup.sh installs it)";
+    for (std::size_t k = 0; k < stubs.size(); ++k) {
+        SCOPED_TRACE(k == 0 ? "the pay stub" : "check stub " + std::to_string(k));
+        EXPECT_EQ(stubs[k].current, current);
+        EXPECT_EQ(stubs[k].year, year);
+        EXPECT_EQ(stubs[k].taxRows, cents(year[1]));
+        EXPECT_EQ(stubs[k].deductionRows, cents(year[2]));
+        EXPECT_EQ(stubs[k].deductionRows, 5000);
     }
 }
 

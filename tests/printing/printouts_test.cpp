@@ -176,8 +176,8 @@ Items expectedCheckPage(int h, int emptyLinesAbove)
         add(p, {text("Earnings", R), text("Taxes", h + 50), text("Deductions", T), text("Net Pay", h + 85), endLine(),
                 text("Current", D), text("804.25", R), text("146.72", h + 50), text("96.00", T),
                 text("1234.56", h + 85),
-                // The year's taxes count the cafeteria plan: 251.44 + 25.00.
-                text("YTD", D), text("1987.65", R), text("276.44", h + 50), text("71.00", T),
+                // The year's deductions count the cafeteria plan, as the current row's do.
+                text("YTD", D), text("1987.65", R), text("251.44", h + 50), text("96.00", T),
                 text("1650.41", h + 85)});
     };
     // clang-format on
@@ -204,8 +204,8 @@ TEST(PrintoutValues, WorkedPeriod)
     EXPECT_EQ(v.holidayEarnings, 100.f);
     EXPECT_EQ(v.vacationEarnings, 50.f);
     EXPECT_EQ(v.MyTips, 22.5f);
-    EXPECT_EQ(v.yearTaxes, 276.44f);
-    EXPECT_EQ(v.yearDeductions, 71.f);
+    EXPECT_EQ(v.yearTaxes, 251.44f);
+    EXPECT_EQ(v.yearDeductions, 96.f);
 }
 
 TEST(PrintoutValues, OvertimeAtOnceOrTwiceTheRate)
@@ -253,7 +253,9 @@ TEST(PrintoutValues, ProfileRateOfZeroLeavesTheFallBackRateToTheOthers)
     EXPECT_EQ(v.halfEarnings, 33.75f);
 }
 
-TEST(PrintoutValues, CafeteriaPlanCountsAmongTheYearTaxes)
+// The year's totals split as the current row's labels do: the cafeteria
+// plan among the deductions.
+TEST(PrintoutValues, CafeteriaPlanCountsAmongTheYearDeductions)
 {
     using T = payrecords::YearTotals;
     const struct {
@@ -263,7 +265,7 @@ TEST(PrintoutValues, CafeteriaPlanCountsAmongTheYearTaxes)
     } cases[] = {
         {&T::TotFed, "TotFed", true},     {&T::TotSS, "TotSS", true},        {&T::TotMedi, "TotMedi", true},
         {&T::TotState, "TotState", true}, {&T::TotCity, "TotCity", true},    {&T::TotSDI, "TotSDI", true},
-        {&T::TotSUI, "TotSUI", true},     {&T::TotCafe, "TotCafe", true},    {&T::TotMuni, "TotMuni", false},
+        {&T::TotSUI, "TotSUI", true},     {&T::TotCafe, "TotCafe", false},   {&T::TotMuni, "TotMuni", false},
         {&T::TotBond, "TotBond", false},  {&T::TotDues, "TotDues", false},   {&T::TotPen, "TotPen", false},
         {&T::TotMisc, "TotMisc", false},  {&T::TotKplan, "TotKplan", false},
     };
@@ -282,7 +284,7 @@ TEST(PrintoutValues, YearSumsAreRoundedOnce)
     PeriodSources s;
     s.txtAmount.fill("0");
     payrecords::YearTotals &t = s.totals;
-    // Summed in single steps these give 659.57996 and 611.42004.
+    // Summed in single steps these give 492.08997 and 778.91003.
     t.TotSS = 47.59f;
     t.TotFed = 108.85f;
     t.TotMedi = 73.99f;
@@ -298,8 +300,8 @@ TEST(PrintoutValues, YearSumsAreRoundedOnce)
     t.TotMisc = 159.43f;
     t.TotKplan = 27.75f;
     const PrintoutValues v = workOut(s);
-    EXPECT_EQ(v.yearTaxes, 659.58f);
-    EXPECT_EQ(v.yearDeductions, 611.42f);
+    EXPECT_EQ(v.yearTaxes, 492.09f);
+    EXPECT_EQ(v.yearDeductions, 778.91f);
 }
 
 TEST(PrintoutValues, OvertimeBoxWithoutANumberCountsAsNoHours)
@@ -368,7 +370,7 @@ TEST(PayStub, WorkedPeriodFromHeadingToLastRule)
             rule(kRule198, 5), endLine(),
             endLine(),
             text("Current", 5), text("804.25", 30), text("146.72", 50), text("96.00", 65), text("1234.56", 85),
-            text("YTD", 5), text("1987.65", 30), text("276.44", 50), text("71.00", 65), text("1650.41", 85),
+            text("YTD", 5), text("1987.65", 30), text("251.44", 50), text("96.00", 65), text("1650.41", 85),
             text("03/04/05", 100),
             rule(kRule198, 5)});
     // clang-format on
@@ -414,7 +416,7 @@ TEST(Printouts, EmptyLabelsPrintNothingWhileTheRestPrints)
               (Items{text("Cafeteria Plan", 65), text("", 100), text("25.00", 115)}));
     EXPECT_EQ(from(stub, text("Current", 5), 11),
               (Items{text("Current", 5), text("", 30), text("", 50), text("", 65), text("", 85), text("YTD", 5),
-                     text("1987.65", 30), text("276.44", 50), text("71.00", 65), text("1650.41", 85),
+                     text("1987.65", 30), text("251.44", 50), text("96.00", 65), text("1650.41", 85),
                      text("03/04/05", 100)}));
     // Earnings rows do not read the labels.
     EXPECT_EQ(from(stub, text("Holiday", 5), 4),
@@ -432,7 +434,7 @@ TEST(Printouts, EmptyLabelsPrintNothingWhileTheRestPrints)
             << "copy " << copy;
         EXPECT_EQ(from(check, text("Current", 5), 10, copy),
                   (Items{text("Current", 5), text("", 30), text("", 50), text("", 65), text("", 85), text("YTD", 5),
-                         text("1987.65", 30), text("276.44", 50), text("71.00", 65), text("1650.41", 85)}))
+                         text("1987.65", 30), text("251.44", 50), text("96.00", 65), text("1650.41", 85)}))
             << "copy " << copy;
     }
 }
