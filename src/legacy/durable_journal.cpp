@@ -133,11 +133,13 @@ DecodedJournal decodeLines(std::string_view bytes)
         return outcome(r, "it does not begin as a journal does");
     if (const R r = in.number(count, '\n'); r != R::Ok)
         return outcome(r, "its count of files is not a number");
-    if (count > bytes.size() / kLeastEntryBytes)
-        return damaged("it claims more files than it can hold");
+    // No journal's bytes can hold more; and no more are made than the
+    // bytes at hand hold, however many it claims.
+    if (count > kMaxJournalSize / kLeastEntryBytes)
+        return damaged("it claims more files than a journal can hold");
     DecodedJournal out{Kind::Whole, {}, {}};
     std::set<std::string_view> targets, names;
-    out.entries.reserve(static_cast<std::size_t>(count));
+    out.entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes.size() / kLeastEntryBytes)));
     for (std::uint64_t i = 0; i < count; ++i) {
         JournalEntry &e = out.entries.emplace_back();
         std::uint64_t existed = 0;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -1154,6 +1156,266 @@ TEST_F(SaveUnderFaults, ASaveStoppedAtAnyStepIsWhollyOldOrWhollyNewAfterAStart)
         EXPECT_GT(old, 5);
         EXPECT_GT(made, 1);
     }
+}
+
+// Each name and each byte a save relies on is on disk before it is relied
+// on, whether the file system swaps or copies, for one file and several:
+// the journal before any temporary is made; every temporary written and
+// flushed, and the folder with the temporaries' names (and the copies') in
+// it, before the first target changes; the folder again, with the
+// replacements, before the journal is marked done; and the mark on disk
+// before the save is told as made. A power cut between any two calls then
+// leaves what a start puts right.
+TEST_F(SaveUnderFaults, EveryNameAndByteIsOnDiskBeforeItIsReliedOn)
+{
+    using Call = wdtest::TestDisk::Call;
+    for (const bool swaps : {true, false})
+        for (const std::size_t count : {1u, 5u}) {
+            SCOPED_TRACE(std::string(swaps ? "swapped, " : "copied, ") + std::to_string(count) + " files");
+            std::vector<wdtest::TestDisk::Record> calls;
+            {
+                wdtest::TestDisk disk;
+                disk.swaps = swaps;
+                std::vector<FileBytes> files = save();
+                files.resize(count);
+                wdtest::saveFiles(std::move(files));
+                calls = disk.calls;
+            }
+            const auto isFlushOfFolder = [](const wdtest::TestDisk::Record &r) { return r.call == Call::FlushFolder; };
+            const auto last = [&](std::size_t before, auto match) -> std::ptrdiff_t {
+                for (std::size_t i = before; i-- > 0;)
+                    if (match(calls[i]))
+                        return static_cast<std::ptrdiff_t>(i);
+                return -1;
+            };
+            std::size_t firstReplace = calls.size(), lastReplace = 0, mark = calls.size(), replaces = 0;
+            for (std::size_t i = 0; i < calls.size(); ++i) {
+                const auto &r = calls[i];
+                if (r.step == Step::Replace && (r.call == Call::Rename || r.call == Call::Exchange)) {
+                    firstReplace = std::min(firstReplace, i);
+                    lastReplace = i;
+                    ++replaces;
+                    // Its temporary written, then flushed, before.
+                    const std::ptrdiff_t wrote = last(
+                        i, [&](const auto &c) { return c.call == Call::Write && c.file == r.from; });
+                    const std::ptrdiff_t flushed = last(
+                        i, [&](const auto &c) { return c.call == Call::Fsync && c.file == r.from; });
+                    EXPECT_GE(wrote, 0) << r.from;
+                    EXPECT_GT(flushed, wrote) << "the temporary not flushed before it replaced " << r.file;
+                    // A copy made for it is on disk, with its name, before.
+                    const std::ptrdiff_t copied = last(i, [&](const auto &c) {
+                        return c.call == Call::Open && c.step == Step::CreateTemporary && c.file != r.from &&
+                               c.file.filename().string().starts_with("." + r.file.filename().string() + ".");
+                    });
+                    if (r.call == Call::Rename && copied >= 0) {
+                        EXPECT_GT(last(i, isFlushOfFolder), copied) << "the copy's name not on disk";
+                    }
+                }
+                if (r.step == Step::MarkDone)
+                    mark = i;
+            }
+            ASSERT_GT(replaces, 0u);
+            ASSERT_LT(mark, calls.size()) << "never marked done";
+            const auto first = [&](auto match) {
+                return std::find_if(calls.begin(), calls.end(), match) - calls.begin();
+            };
+            const std::ptrdiff_t journalMade = first([](const auto &c) { return c.step == Step::CreateJournal; });
+            const std::ptrdiff_t firstTemporary = first([](const auto &c) { return c.step == Step::CreateTemporary; });
+            const std::ptrdiff_t lastTemporary = last(firstReplace,
+                                                      [](const auto &c) { return c.step == Step::CreateTemporary; });
+            EXPECT_LT(journalMade, firstTemporary);
+            EXPECT_GT(last(static_cast<std::size_t>(firstTemporary),
+                           [](const auto &c) { return c.call == Call::Fsync && c.step == Step::FlushFile; }),
+                      journalMade)
+                << "the journal's bytes not on disk first";
+            EXPECT_GT(last(static_cast<std::size_t>(firstTemporary), isFlushOfFolder), journalMade)
+                << "the journal's name not on disk first";
+            EXPECT_GT(last(firstReplace, isFlushOfFolder), lastTemporary)
+                << "the temporaries' names not on disk before the first replacement";
+            EXPECT_GT(last(mark, isFlushOfFolder), static_cast<std::ptrdiff_t>(lastReplace))
+                << "the replacements not on disk before the mark";
+            EXPECT_GT(last(calls.size(), isFlushOfFolder), static_cast<std::ptrdiff_t>(mark)) << "the mark not on disk";
+            putOld();
+        }
+}
+
+// The mark may not be on disk when the folder's flush after it fails: it is
+// taken back and the save refused, every file as it was. Should the mark
+// not go back either, the save is still not told as made, and a start then
+// finds every file whole.
+TEST_F(SaveUnderFaults, AMarkThatMayNotBeOnDiskIsTakenBackAndTheSaveRefused)
+{
+    for (const bool takeBackFails : {false, true}) {
+        SCOPED_TRACE(takeBackFails ? "the mark not taken back either" : "the mark taken back");
+        bool marked = false;
+        {
+            wdtest::TestDisk disk;
+            disk.fault = [&](wdtest::TestDisk::Call call, Step step, const fs::path &) {
+                marked = marked || step == Step::MarkDone;
+                if (marked && call == wdtest::TestDisk::Call::FlushFolder)
+                    return EIO;
+                return takeBackFails && step == Step::TakeBackMark ? EIO : 0;
+            };
+            EXPECT_THROW(wdtest::saveFiles(save()), FileAccessError);
+        }
+        start();
+        const std::string after = state();
+        if (takeBackFails) {
+            EXPECT_TRUE(after == oldState() || after == newState()) << after;
+        } else {
+            EXPECT_EQ(after, oldState());
+        }
+        putOld();
+        fs::remove(profile_ / "t.hol");
+    }
+}
+
+// Only a file system that cannot swap (EINVAL) gets the old files kept by
+// copies; any other failure of the swap refuses the save, with no copy
+// made and no target replaced.
+TEST_F(SaveUnderFaults, OnlyAFileSystemThatCannotSwapKeepsOldFilesByCopies)
+{
+    using Call = wdtest::TestDisk::Call;
+    for (const int err : {EINVAL, EIO, EACCES}) {
+        SCOPED_TRACE(std::strerror(err));
+        wdtest::TestDisk disk;
+        disk.fault = [&](Call call, Step, const fs::path &) { return call == Call::Exchange ? err : 0; };
+        bool told = false;
+        try {
+            wdtest::saveFiles(save());
+        } catch (const FileAccessError &) {
+            told = true;
+        }
+        const auto made = std::count_if(disk.calls.begin(), disk.calls.end(), [](const auto &c) {
+            return c.call == Call::Open && c.step == Step::CreateTemporary;
+        });
+        const auto renamed = std::count_if(disk.calls.begin(), disk.calls.end(), [](const auto &c) {
+            return c.call == Call::Rename && c.step == Step::Replace;
+        });
+        if (err == EINVAL) {
+            EXPECT_FALSE(told);
+            EXPECT_EQ(state(), newState());
+            EXPECT_EQ(made, 4 + 3) << "a temporary for each changed file, a copy for each replaced one";
+            EXPECT_EQ(renamed, 4);
+        } else {
+            EXPECT_TRUE(told);
+            EXPECT_EQ(state(), oldState());
+            EXPECT_EQ(made, 4) << "no copy";
+            EXPECT_EQ(renamed, 0);
+        }
+        putOld();
+    }
+}
+
+// A failure of any kind once a target has changed (memory, say) puts every
+// file back; and when a put-back fails too, the journal stays for the next
+// start, which then finds the old bytes where it left them.
+TEST_F(SaveUnderFaults, AnyFailureOnceATargetChangedKeepsTheJournalUntilAllIsBack)
+{
+    for (const bool putBackFails : {false, true}) {
+        SCOPED_TRACE(putBackFails ? "a put-back fails" : "every file put back");
+        int replaces = 0;
+        {
+            wdtest::TestDisk disk;
+            disk.fault = [&](wdtest::TestDisk::Call, Step step, const fs::path &) {
+                if (step == Step::Replace && ++replaces == 2)
+                    throw std::bad_alloc();
+                return putBackFails && step == Step::PutBack ? EROFS : 0;
+            };
+            EXPECT_THROW(wdtest::saveFiles(save()), std::bad_alloc);
+        }
+        EXPECT_EQ(fs::exists(profile_ / ".WageDesk.journal"), putBackFails);
+        if (!putBackFails) {
+            EXPECT_EQ(state(), oldState());
+        }
+        start();
+        EXPECT_EQ(state(), oldState());
+    }
+}
+
+// A put-back that fails for several files names every one, and where its
+// old bytes are; what a reading of the folder then finds is the save put
+// right first, or, while it cannot be, the same refusal.
+TEST_F(SaveUnderFaults, APutBackThatFailsForSeveralFilesNamesEachAndNothingIsReadOfTheMix)
+{
+    bool replaced = false;
+    std::optional<legacy::PutBackError> told;
+    {
+        wdtest::TestDisk disk;
+        disk.fault = [&](wdtest::TestDisk::Call call, Step step, const fs::path &) {
+            replaced = replaced || step == Step::Replace;
+            if (replaced && call == wdtest::TestDisk::Call::FlushFolder)
+                return EIO;
+            return step == Step::PutBack ? EROFS : 0;
+        };
+        try {
+            wdtest::saveFiles(save());
+        } catch (const legacy::PutBackError &e) {
+            told = e;
+        }
+    }
+    ASSERT_TRUE(told);
+    const std::string what = told->what();
+    EXPECT_EQ(told->keptFiles().size(), 4u) << what;  // t.use, t.and, real.sta replaced; t.hol made
+    for (const auto &[file, kept] : told->keptFiles()) {
+        EXPECT_NE(what.find(file.filename().string()), std::string::npos) << what;
+        if (!kept.empty()) {
+            EXPECT_NE(what.find(kept.string()), std::string::npos) << what;
+            EXPECT_NE(wdtest::slurp(kept).find("old"), std::string::npos) << kept;
+        }
+    }
+
+    // Still read-only: the reading is refused as the save was.
+    {
+        wdtest::TestDisk disk;
+        disk.fault = [](wdtest::TestDisk::Call, Step step, const fs::path &) {
+            return step == Step::PutBack ? EROFS : 0;
+        };
+        EXPECT_THROW(legacy::readWholeFile(profile_ / "t.cfe"), legacy::PutBackError);
+        EXPECT_THROW(legacy::canOpenForReading(profile_ / "t.use"), legacy::PutBackError);
+    }
+    // Writable again: put right, then read.
+    EXPECT_EQ(legacy::readWholeFile(profile_ / "t.use"), "\"old use\"\r\n");
+    EXPECT_EQ(state(), oldState());
+}
+
+// A folder that cannot be written, holding a save that did not finish: a
+// start says so, naming the files and where their old bytes are, and
+// leaves all as it is.
+TEST_F(SaveUnderFaults, AFolderThatCannotBeWrittenHoldingAnUnfinishedSaveIsTold)
+{
+    const int outcome = wdtest::inChildProcess([&] {
+        int replaced = 0;
+        legacy::testing::setFaultHook([&](Step step, const fs::path &) {
+            if (step == Step::Replace && ++replaced == 2)
+                ::_exit(9);
+            return 0;
+        });
+        wdtest::saveFiles(save());
+        return 0;
+    });
+    ASSERT_EQ(outcome, 9);
+    const std::string left = state();
+    fs::permissions(profile_, fs::perms(0555));
+    const int told = wdtest::inChildProcess(
+        [&] {
+            try {
+                legacy::recoverUnfinishedSave(profile_);
+            } catch (const legacy::PutBackError &e) {
+                const std::string what = e.what();
+                return what.find("cannot be written") != std::string::npos &&
+                               what.find("did not finish") != std::string::npos
+                           ? 0
+                           : 2;
+            }
+            return 1;
+        },
+        true);
+    fs::permissions(profile_, fs::perms(0755));
+    EXPECT_EQ(told, 0) << "1: not told, 2: not as wanted";
+    EXPECT_EQ(state(), left);
+    start();
+    EXPECT_EQ(state(), oldState());
 }
 
 // The journal names the files of its own folder by their names alone: a

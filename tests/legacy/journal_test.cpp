@@ -1,0 +1,269 @@
+// A save's journal is data, never an instruction: what it may name, what a
+// start does with one that names anything else, and with one cut short.
+#include "legacy/durable_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "legacy/durable.h"
+#include "temp_folder.h"
+
+namespace fs = std::filesystem;
+using legacy::durable::DecodedJournal;
+using legacy::durable::decodeJournal;
+using legacy::durable::encodeJournal;
+using legacy::durable::hashBytes;
+using legacy::durable::JournalEntry;
+using Kind = DecodedJournal::Kind;
+
+namespace {
+
+// The name a save gives a temporary of `target`.
+std::string tempOf(const std::string &target, char digit = 'a')
+{
+    return "." + target + "." + std::string(16, digit) + ".tmp";
+}
+
+// An entry as a save writes it, for a file that gets `bytes`.
+JournalEntry entry(const std::string &target, bool existed, const std::string &bytes, char digit = 'a')
+{
+    return {target,  tempOf(target, digit), existed ? tempOf(target, char(digit + 1)) : "",
+            existed, bytes.size(),          hashBytes(bytes)};
+}
+
+const std::string kNewUse = "\"new use\"\r\n";
+const std::string kNewHol = "\"new hol\"\r\n";
+
+std::vector<JournalEntry> aSave() { return {entry("Joe.use", true, kNewUse), entry("Joe.hol", false, kNewHol, 'c')}; }
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(JournalDecoding, OnlyWhatASaveWritesIsWhole)
+{
+    const std::string good = encodeJournal(aSave());
+    ASSERT_EQ(decodeJournal(good).kind, Kind::Whole);
+    EXPECT_EQ(decodeJournal(good).entries.size(), 2u);
+
+    const auto with = [](auto change) {
+        std::vector<JournalEntry> entries = aSave();
+        change(entries);
+        return encodeJournal(entries);
+    };
+    // A digit of a temporary's name changed in place: still a name a save
+    // gives, the lengths still hold; only the sum tells.
+    std::string nameEdited = good;
+    nameEdited[nameEdited.find(tempOf("Joe.use")) + std::string(".Joe.use.").size()] = '9';
+    std::string claimsAMillion = "WageDesk journal 1\n1000000\n";
+    claimsAMillion.resize(1 << 20, '0');
+    struct Case {
+        const char *name;
+        std::string bytes;
+    };
+    const std::vector<Case> damaged{
+        {"CR LF line ends, as a text editor saves it", replaced(good, "\n", "\r\n")},
+        {"a newline added at the end", good + "\n"},
+        {"a blank added at the end", good + " "},
+        {"a name edited in place", nameEdited},
+        {"a target in the folder above", with([](auto &e) { e[0].target = "../outside/notes.txt"; })},
+        {"an absolute target", with([](auto &e) { e[0].target = "/root/.profile"; })},
+        {"a target in a folder of the folder", with([](auto &e) { e[0].target = "sub/Joe.use"; })},
+        {"a target \"..\"", with([](auto &e) { e[0].target = ".."; })},
+        {"a target cut short at a NUL byte", with([](auto &e) { e[0].target = std::string("Joe.use\0x", 9); })},
+        {"the journal as a target", with([](auto &e) { e[1].target = ".WageDesk.journal"; })},
+        {"a temporary as a target", with([](auto &e) { e[1].target = tempOf("Joe.use", 'e'); })},
+        {"a user's note as the temporary", with([](auto &e) { e[0].temp = "notes.txt"; })},
+        {"another profile's file as the copy", with([](auto &e) { e[0].copy = "Ann.use"; })},
+        {"another file's temporary", with([](auto &e) { e[0].temp = tempOf("Joe.sta"); })},
+        {"a temporary through a folder", with([](auto &e) { e[0].temp = "../" + tempOf("Joe.use"); })},
+        {"a copy for a file the save makes", with([](auto &e) { e[1].copy = tempOf("Joe.hol", 'e'); })},
+        {"no copy for a file the save replaces", with([](auto &e) { e[0].copy = ""; })},
+        {"the same target twice", with([](auto &e) { e.push_back(entry("Joe.use", true, kNewUse, 'e')); })},
+        {"the temporary also the copy", with([](auto &e) { e[0].copy = e[0].temp; })},
+        {"one temporary for two entries", with([](auto &e) {
+             e.push_back(entry("Joe.and", true, kNewUse, 'e'));
+             e[2].temp = tempOf("Joe.and", 'a');
+             e[0].temp = tempOf("Joe.use", 'f');
+             e[2].copy = tempOf("Joe.and", 'a');
+         })},
+        {"more files than its bytes can hold", claimsAMillion},
+        {"its count not a number", "WageDesk journal 1\nmany\n"},
+        {"another heading", "WageDesk journal 2\n0\nend 0\n"},
+        {"the last line cut short", good.substr(0, good.size() - 3)},
+    };
+    for (const Case &c : damaged) {
+        SCOPED_TRACE(c.name);
+        const DecodedJournal d = decodeJournal(c.bytes);
+        EXPECT_EQ(d.kind, Kind::Damaged);
+        EXPECT_FALSE(d.why.empty());
+        EXPECT_TRUE(d.entries.empty());
+    }
+
+    // Cut short at any line, or grown with zero bytes before its data came:
+    // the beginning of a whole one.
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        if (at > 0 && good[at - 1] != '\n')
+            continue;
+        SCOPED_TRACE("cut after byte " + std::to_string(at));
+        EXPECT_EQ(decodeJournal(good.substr(0, at)).kind, Kind::CutShort);
+        EXPECT_EQ(decodeJournal(good.substr(0, at) + std::string(300, '\0')).kind, Kind::CutShort);
+    }
+    EXPECT_EQ(decodeJournal(good + std::string(5, '\0')).kind, Kind::Damaged) << "whole, then more";
+}
+
+// A folder with a profile, a note of the user's, another profile's file and
+// a temporary, and beside it a folder whose file must never be touched.
+class JournalAtAStart : public wdtest::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        folder_ = at("profiles");
+        wdtest::put(folder_ / "Joe.use", kNewUse);  // the save's new bytes, replaced
+        wdtest::put(folder_ / tempOf("Joe.use"), "\"old use\"\r\n");
+        wdtest::put(folder_ / "notes.txt", "my notes\n");
+        wdtest::put(folder_ / "Ann.use", "\"Ann\"\r\n");
+        wdtest::put(at("outside/notes.txt"), "private\n");
+        fs::create_symlink(at("outside"), folder_ / "out");
+    }
+
+    // Every file below the test's folder, links as links.
+    std::map<std::string, std::string> everything() const
+    {
+        std::map<std::string, std::string> out;
+        for (auto it = fs::recursive_directory_iterator(dir_); it != fs::recursive_directory_iterator(); ++it) {
+            const fs::path rel = fs::relative(it->path(), dir_);
+            if (it->is_symlink())
+                out[rel.string()] = "-> " + fs::read_symlink(it->path()).string();
+            else if (it->is_regular_file())
+                out[rel.string()] = wdtest::slurp(it->path());
+        }
+        return out;
+    }
+
+    fs::path folder_;
+};
+
+// A journal that names anything a save does not write, or does not decode,
+// is kept and told, naming the files that may hold old bytes; nothing it
+// names and no temporary goes, in the folder or outside it, at a start or a
+// cleanup, pending or marked done.
+TEST_F(JournalAtAStart, ADamagedJournalIsKeptAndToldAndNothingIsRemoved)
+{
+    const auto outsideEntry = [](const std::string &target) {
+        JournalEntry e = entry("notes.txt", false, "private\n");
+        e.target = target;
+        return e;
+    };
+    struct Case {
+        const char *name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases{
+        {"a target in the folder above", encodeJournal({outsideEntry("../outside/notes.txt")})},
+        {"an absolute target", encodeJournal({outsideEntry(at("outside/notes.txt").string())})},
+        {"a target through a link of the folder", encodeJournal({outsideEntry("out/notes.txt")})},
+        {"the user's note as a temporary", encodeJournal({[] {
+             JournalEntry e = entry("Joe.use", true, kNewUse);
+             e.copy = "notes.txt";
+             return e;
+         }()})},
+        {"another profile's file as a temporary", encodeJournal({[] {
+             JournalEntry e = entry("Joe.use", true, kNewUse);
+             e.copy = "Ann.use";
+             return e;
+         }()})},
+        {"CR LF line ends", replaced(encodeJournal({entry("Joe.use", true, kNewUse)}), "\n", "\r\n")},
+        {"a newline added", encodeJournal({entry("Joe.use", true, kNewUse)}) + "\n"},
+    };
+    const auto before = everything();
+    for (const char *journal : {".WageDesk.journal", ".WageDesk.journal.done"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(journal) + ": " + c.name);
+            wdtest::put(folder_ / journal, c.bytes);
+            try {
+                legacy::recoverUnfinishedSave(folder_);
+                ADD_FAILURE() << "not told";
+            } catch (const legacy::DamagedJournalError &e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find(journal), std::string::npos) << what;
+                EXPECT_NE(what.find(tempOf("Joe.use")), std::string::npos) << "names where old bytes may be: " << what;
+            }
+            legacy::removeStaleTemporaries(folder_);
+            fs::remove(folder_ / journal);
+            EXPECT_EQ(everything(), before);
+        }
+}
+
+// Whatever lies at the name of a file's old bytes is renamed over the file
+// only when it is a regular file: a link there, a pipe or a folder leaves
+// the file as it is, told, and the journal stays.
+TEST_F(JournalAtAStart, APutBackRenamesOnlyTheSavesOwnFile)
+{
+    const fs::path kept = folder_ / tempOf("Joe.use");
+    const std::vector<std::pair<const char *, std::function<void()>>> inTheWay{
+        {"a link to a file outside", [&] { fs::create_symlink(at("outside/notes.txt"), kept); }},
+        {"a link to another file of the folder", [&] { fs::create_symlink("Ann.use", kept); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0); }},
+        {"a folder", [&] { fs::create_directory(kept); }},
+    };
+    for (const auto &[name, put] : inTheWay) {
+        SCOPED_TRACE(name);
+        fs::remove(kept);
+        put();
+        wdtest::put(folder_ / ".WageDesk.journal", encodeJournal({entry("Joe.use", true, kNewUse)}));
+        const auto before = everything();
+        try {
+            legacy::recoverUnfinishedSave(folder_);
+            ADD_FAILURE() << "not told";
+        } catch (const legacy::PutBackError &e) {
+            EXPECT_EQ(e.keptFiles().size(), 1u);
+            EXPECT_NE(std::string(e.what()).find("Joe.use"), std::string::npos) << e.what();
+        }
+        legacy::removeStaleTemporaries(folder_);
+        EXPECT_EQ(everything(), before);
+        EXPECT_FALSE(fs::is_symlink(folder_ / "Joe.use"));
+        fs::remove(folder_ / ".WageDesk.journal");
+        fs::remove(kept);
+    }
+}
+
+// The save a whole journal names is undone; a journal cut short while it
+// was written goes alone, and the temporaries of its save then go with the
+// cleanup.
+TEST_F(JournalAtAStart, AWholeJournalIsUndoneAndOneCutShortGoesWithoutAWord)
+{
+    const std::string journal = encodeJournal({entry("Joe.use", true, kNewUse), entry("Joe.hol", false, kNewHol, 'c')});
+    wdtest::put(folder_ / "Joe.hol", kNewHol);
+    wdtest::put(folder_ / ".WageDesk.journal", journal);
+    EXPECT_EQ(legacy::recoverUnfinishedSave(folder_).size(), 2u);
+    EXPECT_EQ(wdtest::slurp(folder_ / "Joe.use"), "\"old use\"\r\n");
+    EXPECT_FALSE(fs::exists(folder_ / "Joe.hol"));
+    EXPECT_FALSE(fs::exists(folder_ / ".WageDesk.journal"));
+    EXPECT_FALSE(fs::exists(folder_ / tempOf("Joe.use")));
+
+    wdtest::put(folder_ / tempOf("Joe.use", 'd'), kNewUse);  // a temporary of a save that replaced nothing
+    const std::size_t lines = static_cast<std::size_t>(std::count(journal.begin(), journal.end(), '\n'));
+    wdtest::put(folder_ / ".WageDesk.journal", journal.substr(0, journal.find('\n', 40) + 1) + std::string(64, '\0'));
+    ASSERT_GT(lines, 4u);
+    EXPECT_TRUE(legacy::recoverUnfinishedSave(folder_).empty());
+    EXPECT_FALSE(fs::exists(folder_ / ".WageDesk.journal"));
+    legacy::removeStaleTemporaries(folder_);
+    EXPECT_FALSE(fs::exists(folder_ / tempOf("Joe.use", 'd')));
+    EXPECT_EQ(wdtest::slurp(folder_ / "Joe.use"), "\"old use\"\r\n");
+    EXPECT_EQ(wdtest::slurp(at("outside/notes.txt")), "private\n");
+}
+
+}  // namespace
