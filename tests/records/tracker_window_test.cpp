@@ -658,15 +658,14 @@ TEST_F(Tracker, TheDatePickerTakesADateTypedInItsOwnForm)
         {"", Cursor::DaySelected, "14", "3/14/2005"},
         {"", Cursor::Start, "9", "9/10/2005"},
         {"12/15/2005", Cursor::End, "04", "12/15/2004"},
-        // A day past the month's end is its last day.
-        {"", Cursor::Start, "02/30/05", "2/28/2005"},
+        // A day past the month's end is no date: not taken.
+        {"", Cursor::Start, "02/30/05", "3/10/2005"},
         // Two dates typed on end: the second.
         {"", Cursor::Start, "01/14/0506/15/05", "6/15/2005"},
-        // Past the range: what was typed so far within it, the last date the
-        // picker could take.
-        {"", Cursor::Start, "11/30/04", "11/30/2005"},
+        // Outside the range: not taken, the date the picker had.
+        {"", Cursor::Start, "11/30/04", "3/10/2005"},
         {"3/10/2005", Cursor::End, "06", "3/10/2005"},
-        {"12/15/2005", Cursor::Start, "12/16/06", "12/16/2005"},
+        {"12/15/2005", Cursor::Start, "12/16/06", "12/15/2005"},
     };
     startPaid();
     Form2 &t = openTracker();
