@@ -30,6 +30,12 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
         if (!showing_)
             endEntry();
     });
+    // Text the user changes by other keys (Backspace, Delete) is the date
+    // edit's own again.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!showing_)
+            untaken_.clear();
+    });
 }
 
 QString DatePicker::text() const { return date().toString(QLatin1String(kFormat)); }
@@ -51,6 +57,10 @@ int digits(QStringView part, qsizetype maxDigits)
 }
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The first two digits of a four-digit year a user may type into a
+// two-digit one: the century of the two-digit years, or the one before.
+bool isCentury(QStringView digits) { return digits == u"20" || digits == u"19"; }
 
 // The display format as the entry sees it: three numeric sections, month,
 // day and year in some order, with a separator between each two.
@@ -174,16 +184,21 @@ Entry enter(const Format &f, const QString &keys, int first, const std::array<in
         } else if (e.current == 3) {
             e.overflow = true;
         } else {
+            // A month or a day typed too far stays as typed, no date: the
+            // entry is refused whole rather than made another date.
             const Field &field = f.field[e.current];
-            QString typed = e.typed + c;
-            // A digit that would take a month or a day too far begins it anew.
-            if (typed.toInt() > field.maxValue())
-                typed = QString(c);
-            const int v = typed.toInt();
-            e.typed = typed;
-            e.value[e.current] = field.kind == Field::Year && field.letters == 2 ? 2000 + v : v;
+            e.typed += c;
+            const int v = e.typed.toInt();
+            const bool shortYear = field.kind == Field::Year && field.letters == 2;
+            // A year typed with its century into a two-digit year goes on to
+            // four digits (12/31/2005); three of them are no year yet (0).
+            const bool longYear = shortYear && e.typed.size() >= 2 && isCentury(QStringView(e.typed).first(2));
+            if (!longYear)
+                e.value[e.current] = shortYear ? 2000 + v : v;
+            else
+                e.value[e.current] = e.typed.size() == 4 ? v : 0;
             e.movedOn = false;
-            if (typed.size() >= field.maxDigits() || v * 10 > field.maxValue())
+            if (e.typed.size() >= (longYear ? 4 : field.maxDigits()) || (!shortYear && v * 10 > field.maxValue()))
                 next(true);
         }
         if (e.overflow)
@@ -202,16 +217,14 @@ std::array<int, 3> valuesOf(const Format &f, const QDate &date)
     return out;
 }
 
-// The entry's date; invalid when it is none. A day beyond the month's last
-// is its last, as when the month changes under a day.
+// The entry's date; invalid when it is none (02/30/05, 13/01/05).
 QDate dateOf(const Format &f, const Entry &e)
 {
     int year = 0, month = 0, day = 0;
     for (int k = 0; k < 3; ++k)
         (f.field[k].kind == Field::Month ? month : f.field[k].kind == Field::Day ? day : year) = e.value[k];
-    if (month < 1 || month > 12 || day < 1)
-        return {};
-    return QDate(year, month, std::min(day, QDate(year, month, 1).daysInMonth()));
+    // Year 0 is none either.
+    return QDate(year, month, day);
 }
 
 // The entry as typed: the section being typed with its digits so far, the
@@ -277,14 +290,16 @@ bool DatePicker::typeKey(const QKeyEvent *event)
 
     const bool wasShowing = showing_;
     showing_ = true;
+    // What is no date within the range is not taken: the picker keeps the
+    // date the entry began on, never a neighbour of what was typed, and a
+    // whole date refused shows that date again at once.
     const QDate typed = dateOf(f, e);
-    QString shown;
-    if (typed.isValid() && typed >= minimumDate() && typed <= maximumDate()) {
-        setDate(typed);
-        shown = locale().toString(typed, displayFormat());
-    } else {
-        shown = entryText(f, e);
-    }
+    const bool taken = typed.isValid() && typed >= minimumDate() && typed <= maximumDate();
+    const QDate kept = taken ? typed : base_;
+    if (date() != kept)
+        setDate(kept);
+    const QString shown = taken || e.current == 3 ? locale().toString(kept, displayFormat()) : entryText(f, e);
+    untaken_ = taken || e.current == 3 ? QString() : shown;
     if (edit->text() != shown) {
         // The date edit reads its text again when the cursor goes to another
         // section, putting its date back in place of what is no date; the
@@ -363,6 +378,19 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDateEdit::eventFilter(watched, event);
+}
+
+QValidator::State DatePicker::validate(QString &input, int &position) const
+{
+    if (!untaken_.isEmpty() && input == untaken_)
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, position);
+}
+
+void DatePicker::fixup(QString &input) const
+{
+    if (untaken_.isEmpty() || input != untaken_)
+        QDateEdit::fixup(input);
 }
 
 QDate DatePicker::parse(const QString &text)

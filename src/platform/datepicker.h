@@ -11,18 +11,22 @@
 // moved on by itself, so "01/14/05", "1/14/05" and "011405" give the same
 // date. A date typed beyond the last section was typed whole from where the
 // cursor was, so it is read again from the first section: a whole date goes
-// in wherever the click put the cursor. Two-digit years are 2000-2099.
-// The picker takes what has been typed whenever it is a date within the
-// range (a day beyond the month's last is its last); otherwise the editor
-// shows what was typed and the picker keeps the last date it took, which is
-// what Enter, OK and leaving the field show again. A click, a move of the
-// cursor, any other key, a change of the date by other means (the
-// calendar, the arrow keys) or the picker's hiding starts a new entry.
+// in wherever the click put the cursor. Two-digit years are 2000-2099; a
+// year typed with four digits into them (12/31/2005) is that year, when it
+// begins with 20 or 19. The picker takes what has been typed whenever it
+// is a date within the range; otherwise (a date outside it, or one that
+// does not exist: 02/30/05, 13/01/05) the editor shows what was typed while
+// the entry goes on, and the picker keeps the date the entry began on,
+// which it shows again as soon as the last section is typed, and which
+// Enter, OK and leaving the field show too. A click, a move of the cursor,
+// any other key, a change of the date by other means (the calendar, the
+// arrow keys) or the picker's hiding starts a new entry.
 #pragma once
 
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
+#include <QValidator>
 
 class QKeyEvent;
 
@@ -53,6 +57,12 @@ protected:
     // The window that holds the picker may be shown again without the picker
     // losing the focus.
     void hideEvent(QHideEvent *event) override;
+    // What the entry shows that the picker has not taken is no text of the
+    // date edit's to read or mend (it would make 02/30/05 02/28/05, or a
+    // date past the range its end): Enter, a click or leaving the field puts
+    // the picker's date back in its place.
+    QValidator::State validate(QString &input, int &position) const override;
+    void fixup(QString &input) const override;
     // Keys and clicks that reach the line edit itself, not through the
     // picker, are taken the same way.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,6 +80,7 @@ private:
     QString keys_;           // the entry's keys since it (last) began
     int firstSection_ = 0;   // the section it began in
     QDate base_;             // the date it began on
+    QString untaken_;        // the entry's text while it is no date taken
 };
 
 }  // namespace platform

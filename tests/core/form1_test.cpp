@@ -685,11 +685,10 @@ TEST_F(SmallWindows, ThePayDatePickerTakesADateTypedInItsOwnForm)
         // Through days outside the range on the way: the date typed counts.
         {"12/15/04", Cursor::Start, "01/07/05", "01/07/05"},
         {"01/07/06", Cursor::Focused, "12/01/04", "12/01/04"},
-        // Outside the range: what was typed so far within it, the last date
-        // the picker could take.
+        // Outside the range: not taken, the date the picker had.
         {"03/18/05", Cursor::End, "04", "03/18/05"},
         {"00/00/05", Cursor::Start, "01/08/06", "01/07/06"},
-        {"03/18/05", Cursor::Start, "11/30/04", "11/30/05"},
+        {"03/18/05", Cursor::Start, "11/30/04", "03/18/05"},
     };
     Form1 &f = start();
     frmDateMain::today = [] { return QDate(2026, 12, 10); };

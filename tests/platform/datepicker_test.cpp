@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "picker_keys.h"
@@ -80,21 +81,36 @@ TEST_F(DatePickerTyping, TakesADateTypedInAnyNumericFormat)
 }
 
 // While what is typed is no date within the range, the editor shows it as
-// typed, the section being typed selected, and the picker keeps the last
-// date it took; Enter shows that date again.
+// typed, the section being typed selected, and the picker keeps the date
+// the entry began on, not one typed on the way; once the last section is
+// typed, a date refused shows that date again. A four-digit year goes into
+// the two-digit one.
 TEST_F(DatePickerTyping, ShowsWhatIsTypedUntilItIsADateWithinTheRange)
 {
     picker->setDisplayFormat(QStringLiteral("M/d/yy"));
     wdtest::putCursor(*picker, Cursor::Start);
+    const QDate began(2005, 3, 10);
     const struct {
         const char *keys;
         const char *shown, *selected;
         QDate date;
     } steps[] = {
-        {"0", "0/10/05", "0", QDate(2005, 3, 10)},  {"1", "1/10/05", "10", QDate(2005, 1, 10)},
-        {"/", "1/10/05", "10", QDate(2005, 1, 10)}, {"3", "1/3/05", "3", QDate(2005, 1, 3)},
-        {"1", "1/31/05", "05", QDate(2005, 1, 31)}, {"0", "1/31/0", "0", QDate(2005, 1, 31)},  // 2000
-        {"6", "1/31/06", "06", QDate(2005, 1, 31)},                                            // 2006
+        {"0", "0/10/05", "0", began},  // no month 0
+        {"1", "1/10/05", "10", QDate(2005, 1, 10)},
+        {"/", "1/10/05", "10", QDate(2005, 1, 10)},
+        {"3", "1/3/05", "3", QDate(2005, 1, 3)},
+        {"1", "1/31/05", "05", QDate(2005, 1, 31)},
+        {"2", "1/31/2", "2", began},  // 2002: outside the range
+        {"0", "1/31/20", "20", began},
+        {"0", "1/31/200", "200", began},
+        {"5", "1/31/05", "05", QDate(2005, 1, 31)},
+        // The next entry, begun on 1/31/05.
+        {"0", "0/31/05", "0", QDate(2005, 1, 31)},
+        {"2", "2/31/05", "31", QDate(2005, 1, 31)},  // no February 31
+        {"/3", "2/3/05", "3", QDate(2005, 2, 3)},
+        {"0", "2/30/05", "05", QDate(2005, 1, 31)},
+        {"/0", "2/30/0", "0", QDate(2005, 1, 31)},
+        {"5", "1/31/05", "05", QDate(2005, 1, 31)},  // refused: shown again
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.keys);
@@ -106,6 +122,46 @@ TEST_F(DatePickerTyping, ShowsWhatIsTypedUntilItIsADateWithinTheRange)
     QTest::keyClick(picker, Qt::Key_Return);
     EXPECT_EQ(editor()->text(), QStringLiteral("1/31/05"));
     EXPECT_EQ(picker->date(), QDate(2005, 1, 31));
+}
+
+// An entry left part way while it is no date within the range is not read
+// by the date edit's own rules either (a day past the month's end made its
+// last, a year past the range made its end): Enter, a click into another
+// section or the focus leaving shows the date the entry began on again.
+TEST_F(DatePickerTyping, AnEntryLeftPartWayIsNotTaken)
+{
+    picker->setDisplayFormat(QStringLiteral("M/d/yy"));
+    const struct {
+        const char *keys, *shown;
+    } cases[] = {
+        {"2/30", "2/30/05"},         // no February 30
+        {"12/31/20", "12/31/20"},    // 2020, or a four-digit year begun
+        {"12/31/200", "12/31/200"},  // no year yet
+        {"13", "13/10/05"},          // no month 13
+        {"1/31/0", "1/31/0"},        // 2000: before the range
+    };
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Enter", [this] { QTest::keyClick(picker, Qt::Key_Return); }},
+        {"a click on the month",
+         [this] { QTest::mouseClick(editor(), Qt::LeftButton, {}, wdtest::pointAt(editor(), 0)); }},
+        {"the focus leaving", [this] { picker->clearFocus(); }},
+    };
+    for (const auto &way : ways) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.keys << ", " << way.name);
+            picker->setDate(QDate(2005, 3, 10));
+            picker->setFocus();
+            wdtest::putCursor(*picker, Cursor::Start);
+            QTest::keyClicks(picker, QLatin1String(c.keys));
+            EXPECT_EQ(editor()->text().toStdString(), c.shown);
+            way.leave();
+            EXPECT_EQ(editor()->text(), QStringLiteral("3/10/05"));
+            EXPECT_EQ(picker->date(), QDate(2005, 3, 10));
+        }
+    }
 }
 
 // The arrow keys step the section being typed, or the one clicked; the keys

@@ -18,6 +18,7 @@
 
 #include "core/windows/datemain.h"
 #include "picker_keys.h"
+#include "platform/dateform.h"
 #include "platform/datepicker.h"
 #include "records/windows/ledger.h"
 #include "records/windows/tracker.h"
@@ -658,15 +659,14 @@ TEST_F(Tracker, TheDatePickerTakesADateTypedInItsOwnForm)
         {"", Cursor::DaySelected, "14", "3/14/2005"},
         {"", Cursor::Start, "9", "9/10/2005"},
         {"12/15/2005", Cursor::End, "04", "12/15/2004"},
-        // A day past the month's end is its last day.
-        {"", Cursor::Start, "02/30/05", "2/28/2005"},
+        // A day past the month's end is no date: not taken.
+        {"", Cursor::Start, "02/30/05", "3/10/2005"},
         // Two dates typed on end: the second.
         {"", Cursor::Start, "01/14/0506/15/05", "6/15/2005"},
-        // Past the range: what was typed so far within it, the last date the
-        // picker could take.
-        {"", Cursor::Start, "11/30/04", "11/30/2005"},
+        // Outside the range: not taken, the date the picker had.
+        {"", Cursor::Start, "11/30/04", "3/10/2005"},
         {"3/10/2005", Cursor::End, "06", "3/10/2005"},
-        {"12/15/2005", Cursor::Start, "12/16/06", "12/16/2005"},
+        {"12/15/2005", Cursor::Start, "12/16/06", "12/15/2005"},
     };
     startPaid();
     Form2 &t = openTracker();
@@ -685,6 +685,80 @@ TEST_F(Tracker, TheDatePickerTakesADateTypedInItsOwnForm)
         EXPECT_EQ(t.Text1[7]->text().toStdString(), c.row);
         EXPECT_EQ(during.toStdString(), c.row) << "the row did not follow the picker";
         EXPECT_FALSE(Forms::isLoaded<frmDate>());
+    }
+}
+
+// A date typed into either picker (the main window's pay-date picker, the
+// tracker's), key by key wherever the click put the cursor, is taken as
+// typed, a four-digit year too, or refused whole: a date that does not
+// exist or lies outside the picker's range leaves the date the picker had,
+// shown again as soon as the year is typed, and Enter (OK) writes that
+// date. Neither picker makes another date of what was typed.
+TEST_F(Tracker, BothDatePickersTakeATypedDateAsTypedOrRefuseIt)
+{
+    using wdtest::Cursor;
+    const QDate had(2005, 3, 18);  // the box's date when the picker opens
+    const QDate refused;
+    struct Case {
+        const char *keys;
+        QDate payDate, tracker;  // taken by each picker; null when refused
+    };
+    const Case cases[] = {
+        {"12/31/2005", QDate(2005, 12, 31), QDate(2005, 12, 31)},
+        {"1/14/2005", QDate(2005, 1, 14), QDate(2005, 1, 14)},
+        {"12/01/2004", QDate(2004, 12, 1), QDate(2004, 12, 1)},
+        {"01/07/2006", QDate(2006, 1, 7), refused},  // past the tracker's range only
+        {"12/31/05", QDate(2005, 12, 31), QDate(2005, 12, 31)},
+        // No such day.
+        {"02/30/05", refused, refused},
+        {"13/01/05", refused, refused},
+        {"02/29/2005", refused, refused},
+        {"00/10/05", refused, refused},
+        // Outside both ranges.
+        {"11/30/2004", refused, refused},
+        {"01/08/06", refused, refused},
+        {"12/31/1999", refused, refused},
+    };
+    Form1 &f = startPaid();
+    Form2 &t = openTracker();
+    const struct {
+        const char *name;
+        QLineEdit *box;
+        QString boxForm, pickerForm;
+        std::function<void()> open;
+        QDate Case::*taken;
+    } pickers[] = {
+        {"pay-date picker", f.txtWeek, QStringLiteral("MM/dd/yy"), QStringLiteral("MM/dd/yy"),
+         [&f] { f.txtWeek_Click(); }, &Case::payDate},
+        {"tracker's picker", t.Text1[7], QStringLiteral("M/d/yyyy"), QStringLiteral("M/d/yy"),
+         [&t] { QTest::mouseClick(t.Text1[7], Qt::LeftButton); }, &Case::tracker},
+    };
+    for (const auto &picker : pickers) {
+        for (const auto &c : cases) {
+            const QDate taken = c.*picker.taken;
+            const QDate want = taken.isValid() ? taken : had;
+            for (const Cursor cursor : {Cursor::Focused, Cursor::Middle, Cursor::End}) {
+                SCOPED_TRACE(::testing::Message() << picker.name << ", " << cursor << ", " << c.keys);
+                picker.box->setText(had.toString(picker.boxForm));
+                QDate date;
+                QString shown, during;
+                Ui::script(Ui::ModalAction([&](QWidget *w) {
+                    platform::DatePicker &dates = *static_cast<platform::DateForm &>(*w).DTPicker1;
+                    wdtest::typeDate(dates, cursor, QLatin1String(c.keys));
+                    date = dates.date();
+                    shown = wdtest::editorOf(dates)->text();
+                    during = picker.box->text();
+                    QTest::keyClick(wdtest::editorOf(dates), Qt::Key_Return);
+                    EXPECT_FALSE(w->isVisible()) << "Enter did not press OK";
+                }));
+                picker.open();
+                EXPECT_EQ(date, want);
+                EXPECT_EQ(shown.toStdString(), want.toString(picker.pickerForm).toStdString());
+                EXPECT_EQ(during.toStdString(), want.toString(picker.boxForm).toStdString())
+                    << "the box did not follow the picker";
+                EXPECT_EQ(picker.box->text().toStdString(), want.toString(picker.boxForm).toStdString());
+            }
+        }
     }
 }
 
