@@ -22,10 +22,11 @@ ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
 echo "== fuzz"
 CXX=clang++ "$here/scripts/setup.sh" "$here/build-fuzz" -DWAGEDESK_FUZZ=ON -DWAGEDESK_TESTS=OFF "$werror"
-mkdir -p "$here/build-fuzz/corpus" "$here/build-fuzz/loaders_corpus"
+mkdir -p "$here/build-fuzz/corpus" "$here/build-fuzz/loaders_corpus" "$here/build-fuzz/journal_corpus"
 "$here/build-fuzz/bin/seqfile_fuzz" -runs=200000 -max_len=4096 "$here/build-fuzz/corpus" "$here/fuzz/corpus"
 "$here/build-fuzz/bin/loaders_fuzz" -runs=50000 -max_len=8192 "$here/build-fuzz/loaders_corpus" \
   "$here/fuzz/loaders_corpus"
+"$here/build-fuzz/bin/journal_fuzz" -runs=20000 -max_len=4096 "$here/build-fuzz/journal_corpus" "$here/fuzz/journal_corpus"
 
 echo "== sanitizer build"
 "$here/scripts/setup.sh" "$here/build-asan" -DWAGEDESK_SANITIZE=ON -DWAGEDESK_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
