@@ -1,9 +1,10 @@
 // How the program's files reach the disk and come back from it, whatever
 // they hold: reading a file whole, replacing files so that a fault or a
 // crash never leaves one torn nor a save half made, keeping a damaged
-// file's bytes, and cleaning up after a save that did not finish. The
-// standard library, POSIX, and Linux's renameat2 (to swap two files in one
-// step, where the file system can).
+// file's bytes, and cleaning up after a save that did not finish. Every
+// call that opens a file or changes the disk goes through legacy::disk()
+// (disk.h): POSIX, and Linux's renameat2 to swap two files in one step
+// where the file system can.
 #pragma once
 
 #include <functional>
@@ -86,40 +87,53 @@ inline constexpr std::size_t kDamagedCopySuffixMax = 12;
 // added again (the same path) replaces the one added before, as writing it
 // twice would.
 //
-// commit() first checks every file, before it writes any: one larger than
+// Every file of a save lies in one folder (files of two folders are a
+// fault: std::logic_error). Should a save left unfinished lie there, it is
+// put right first, or the commit throws what that threw (see
+// recoverUnfinishedSave).
+//
+// commit() then checks every file, before it writes any: one larger than
 // kMaxFileSize (FileTooLargeError), one that would replace a damaged file
-// that has no copy (keepCopyOrRefuse: DamagedFileError), and, for a group
-// added without a `failed` handler, a target it could not replace (a
-// folder or another kind of file in its place, a write-protected file or
-// one the process may not write, whose bytes would change) refuse the whole
-// save. Then, for the files whose bytes would change (a target holding the
-// bytes already is left alone: no temporary, no rename, no flush):
-// - A journal, ".WageDesk.journal" in the folder of the first file's name,
-//   names every temporary, every old file the save keeps aside and every
-//   target, and is on disk before anything else is made.
+// that has no copy (keepCopyOrRefuse: DamagedFileError), a link that leads
+// outside the folder (LinkOutsideError), and, for a group added without a
+// `failed` handler, a target it could not replace (a folder or another kind
+// of file in its place, a write-protected file or one the process may not
+// write, whose bytes would change) refuse the whole save. Then, for the
+// files whose bytes would change (a target holding the bytes already is
+// left alone: no temporary, no rename, no flush):
+// - A journal, ".WageDesk.journal" in the folder, names by plain name every
+//   target, its temporary and where its old file may be kept, and is on
+//   disk, with its name, before anything else is made.
 // - Every temporary is written and flushed beside its target (a symbolic
-//   link is followed to its final target, which is the file replaced; the
-//   link stays a link), so a full disk, a quota or a file that cannot be
-//   written is met while every target is still as it was. The temporary is
-//   named ".NAME.<16 lowercase hex digits>.tmp", NAME cut to at most
-//   kFileNameMax - 22 bytes (at a UTF-8 character boundary); the save
-//   holds an exclusive flock() on it until it is renamed.
-// - Then each target is replaced, its old file kept aside under the
+//   link of the folder is followed to its final target, which is the file
+//   replaced; the link stays a link), so a full disk, a quota or a file that
+//   cannot be written is met while every target is still as it was. The
+//   temporary is named ".NAME.<16 lowercase hex digits>.tmp", NAME cut to at
+//   most kFileNameMax - 22 bytes (at a UTF-8 character boundary); the save
+//   holds an exclusive flock() on it until it is renamed. The folder is
+//   flushed, so their names are on disk too.
+// - Then each target is replaced in turn, its old file kept aside under the
 //   temporary's name: swapped with it in one step, or, where the file
-//   system cannot swap, kept by a copy made and flushed before the first
-//   target changes. The replaced file keeps the old file's permission bits;
-//   a new one gets 0666 less the umask.
-// - The folders are flushed; then the journal is marked done (renamed and
-//   the folder flushed: the save is on disk from here), and what was kept
-//   aside and the journal go.
-// A replacement or flush that fails puts back every file already replaced
-// (a file the save created is removed) and the commit throws: nothing was
-// saved. A put-back that fails too throws PutBackError, naming where the old
-// bytes are kept; the journal then stays, so nothing removes them, and the
-// next save in the folder, or recoverUnfinishedSave at the next start, puts
-// them back first. A crash or a power cut at any step leaves every file of
-// the save whole, and recoverUnfinishedSave then makes them all old or, when
-// the journal was already marked done, all new.
+//   system cannot swap (the swap fails with EINVAL, ENOSYS or EOPNOTSUPP;
+//   any other failure refuses the save), kept by a copy, made and flushed
+//   with its name just before that target changes. The replaced file keeps
+//   the old file's permission bits; a new one gets 0666 less the umask.
+// - The folder is flushed; then the journal is marked done (renamed, and the
+//   folder flushed: the save is on disk from here, and only from here told
+//   as made); then what was kept aside and the journal go. A mark whose
+//   flush fails is taken back and the save refused; one that cannot even be
+//   taken back is not told as made either (FileAccessError), and the next
+//   start finds the save whole, made or undone.
+// A replacement or flush that fails, and any other failure once a target
+// has changed, puts back every file already replaced (a file the save
+// created is removed) and the commit throws: nothing was saved. A put-back
+// that fails too throws PutBackError, naming every file not put back and
+// where its old bytes are kept; the journal then stays, so nothing removes
+// them, and the next save in the folder, the next reading of a file there
+// or recoverUnfinishedSave at the next start puts them back first. A crash
+// or a power cut at any step leaves every file of the save whole, and
+// recoverUnfinishedSave then makes them all old or, when the journal was
+// already marked done, all new.
 //
 // A group added with a `failed` handler may be left out alone: when one of
 // its files cannot be written or replaced, that group is not written, and
