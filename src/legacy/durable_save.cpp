@@ -107,6 +107,11 @@ void Commit::inspect(Replacement &r)
     // A link is followed only to a file of the folder: one that leads
     // elsewhere refuses the save (LinkOutsideError).
     r.target = finalTarget(f.file, r.old);
+    // The program's own files of the folder (the journal, the lock, a
+    // temporary), reached through a link, are no file a save replaces.
+    const std::string name = r.target.filename().native();
+    if (name.starts_with(".WageDesk.") || isTemporaryName(name))
+        cannotWrite(f.file, "it leads to \"" + name + "\", a file the program keeps for itself");
     if (r.old.st_mode == 0) {
         r.changes = true;
         return;

@@ -652,11 +652,18 @@ TEST_F(SeqFileDisk, ALinkToAFileOfItsFolderIsSavedThrough)
     EXPECT_EQ(static_cast<unsigned>(fs::status(profiles / "Emp.real").permissions()), 0640u);
     EXPECT_EQ(names(profiles).size(), 11u) << "no temporary, copy or journal left";
 
-    // A loop of links cannot be written, and stays as it was.
+    // A loop of links cannot be written, and stays as it was; nor can a
+    // link to a file the program keeps for itself.
     fs::create_symlink("B.dat", profiles / "A.dat");
     fs::create_symlink("A.dat", profiles / "B.dat");
     expectError<FileAccessError>([&] { save(profiles / "A.dat", "x"); }, profiles / "A.dat", "symbolic links");
     EXPECT_TRUE(fs::is_symlink(profiles / "A.dat"));
+    for (const char *own : {".WageDesk.journal", ".WageDesk.lock", ".Emp.real.0123456789abcdef.tmp"}) {
+        fs::create_symlink(own, profiles / "Own.dat");
+        expectError<FileAccessError>([&] { save(profiles / "Own.dat", "x"); }, profiles / "Own.dat", "for itself");
+        EXPECT_FALSE(fs::exists(profiles / own)) << own;
+        fs::remove(profiles / "Own.dat");
+    }
 }
 
 // A link that leads outside its folder, however it gets there, is neither
