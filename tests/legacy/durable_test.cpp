@@ -288,6 +288,17 @@ TEST_F(SeqFileDisk, DamagedFilesAreKeptAsCopies)
     EXPECT_EQ(slurp(at("Bob.hol.damaged")), "1,2,\"cut");
     EXPECT_EQ(slurp(at("Bob.hol.damaged.2")), "1,2,\"other");
 
+    // Whatever else lies at a copy's name is never written through nor
+    // taken for the copy: a link to a file outside with the same bytes, a
+    // pipe.
+    const fs::path sta = put(at("Bob.sta"), "1,2,\"cut");
+    const fs::path outside = put(at("elsewhere/copy"), "1,2,\"cut");
+    fs::create_symlink(outside, at("Bob.sta.damaged"));
+    fifo(at("Bob.sta.damaged.2"));
+    EXPECT_EQ(legacy::keepDamagedCopy(sta), at("Bob.sta.damaged.3"));
+    EXPECT_TRUE(fs::is_symlink(at("Bob.sta.damaged")));
+    EXPECT_EQ(slurp(outside), "1,2,\"cut");
+
     // Larger than the readers take: copied whole all the same.
     const fs::path big = at("Bob.ovw");
     put(big, std::string(3 * 65536 + 7, 'z'));

@@ -189,6 +189,23 @@ TEST_F(JournalAtAStart, ADamagedJournalIsKeptAndToldAndNothingIsRemoved)
         {"a newline added", encodeJournal({entry("Joe.use", true, kNewUse)}) + "\n"},
     };
     const auto before = everything();
+    // Not a file at all: a link (to a whole journal outside), a pipe.
+    wdtest::put(at("outside/journal"), encodeJournal({entry("Joe.use", true, kNewUse)}));
+    for (const char *journal : {".WageDesk.journal", ".WageDesk.journal.done"})
+        for (const bool pipe : {false, true}) {
+            SCOPED_TRACE(std::string(journal) + (pipe ? ", a pipe" : ", a link"));
+            if (pipe)
+                ASSERT_EQ(::mkfifo((folder_ / journal).c_str(), 0600), 0);
+            else
+                fs::create_symlink(at("outside/journal"), folder_ / journal);
+            EXPECT_THROW(legacy::recoverUnfinishedSave(folder_), legacy::DamagedJournalError);
+            legacy::removeStaleTemporaries(folder_);
+            fs::remove(folder_ / journal);
+            auto now = everything();
+            now.erase("outside/journal");
+            EXPECT_EQ(now, before);
+        }
+    fs::remove(at("outside/journal"));
     for (const char *journal : {".WageDesk.journal", ".WageDesk.journal.done"})
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(journal) + ": " + c.name);
