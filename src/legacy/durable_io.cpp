@@ -50,19 +50,24 @@ bool sameFolder(const fs::path &a, const fs::path &b)
 fs::path finalTarget(const fs::path &file, struct stat &info)
 {
     constexpr int kMaxLinks = 40;  // as the kernel allows
-    const fs::path folder = folderOf(file);
-    fs::path at = file;
+    // Most files are no link: their own path, looked at once.
+    fs::path at, folder;
     for (int links = 0;; ++links) {
+        const fs::path &now = links == 0 ? file : at;
         info = {};
-        if (::lstat(at.c_str(), &info) != 0) {
+        if (::lstat(now.c_str(), &info) != 0) {
             const int err = errno;
             info = {};
             if (err != ENOENT && err != ENOTDIR)
                 throw FileAccessError(file, "cannot be reached: " + errnoText(err));
-            return at;
+            return now;
         }
         if (!S_ISLNK(info.st_mode))
-            return at;
+            return now;
+        if (links == 0) {
+            at = file;
+            folder = folderOf(file);
+        }
         if (links == kMaxLinks)
             throw FileAccessError(file, "cannot be reached: " + errnoText(ELOOP));
         std::error_code ec;
@@ -155,10 +160,14 @@ bool holdsExactly(const fs::path &file, const struct stat &info, std::string_vie
 {
     if (static_cast<std::uintmax_t>(info.st_size) != bytes.size())
         return false;
-    struct stat opened {};
-    std::string why;
-    Descriptor fd(openRegular(file, opened, why));
-    if (fd.get() < 0 || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev)
+    // The file is a final target already: opened as it lies, a link put in
+    // its place since not followed.
+    int opened = -1;
+    if (disk().open(Step::Read, file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, opened) != 0)
+        return false;
+    Descriptor fd(opened);
+    struct stat now {};
+    if (::fstat(fd.get(), &now) != 0 || now.st_ino != info.st_ino || now.st_dev != info.st_dev)
         return false;
     std::string current;
     return readUpTo(fd.get(), bytes.size(), current) && current == bytes;

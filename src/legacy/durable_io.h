@@ -63,8 +63,8 @@ int openRegular(const fs::path &file, struct stat &info, std::string &why, fs::p
 // Reads up to `limit` bytes, then one more to see whether there is more.
 // False on a read error (errno set).
 bool readUpTo(int fd, std::uintmax_t limit, std::string &out);
-// True when `file`, known to be the regular file of `info`, holds exactly
-// `bytes`; any trouble reading it counts as not.
+// True when `file`, a final target known to be the regular file of `info`,
+// holds exactly `bytes`; any trouble reading it counts as not.
 bool holdsExactly(const fs::path &file, const struct stat &info, std::string_view bytes);
 // True when the two open files hold the same bytes.
 bool sameBytes(int a, const struct stat &aInfo, int b, const struct stat &bInfo);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <optional>
 #include <set>
 
@@ -460,12 +461,20 @@ std::vector<fs::path> recoverUnfinishedSave(const fs::path &where)
 
 void settleBeforeReading(const fs::path &file)
 {
-    const fs::path folder = folderOf(file);
-    struct stat info {};
     // Nothing is read of a save left unfinished: it is put right first, or
-    // the reading is refused as the save would be.
-    if (::lstat((folder / kJournalName).c_str(), &info) == 0)
-        recoverUnfinishedSave(folder);
+    // the reading is refused as the save would be. Every reading asks, so
+    // the journal's name is made without parsing the path.
+    const std::string &name = file.native();
+    const std::size_t folder = name.rfind('/') + 1;  // 0 for a bare name
+    char journal[PATH_MAX];
+    if (folder + kJournalName.size() >= sizeof journal)
+        return;  // no such path: the reading itself fails
+    name.copy(journal, folder);
+    kJournalName.copy(journal + folder, kJournalName.size());
+    journal[folder + kJournalName.size()] = '\0';
+    struct stat info {};
+    if (::lstat(journal, &info) == 0)
+        recoverUnfinishedSave(folderOf(file));
 }
 
 }  // namespace legacy

@@ -22,6 +22,14 @@ using namespace durable;
 
 namespace {
 
+// The path's folder as written, without parsing it.
+std::string_view folderPart(const fs::path &file)
+{
+    const std::string_view name = file.native();
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+}
+
 SaveBatch *&batchBeingMade()
 {
     static SaveBatch *batch = nullptr;
@@ -109,9 +117,10 @@ void Commit::inspect(Replacement &r)
     r.target = finalTarget(f.file, r.old);
     // The program's own files of the folder (the journal, the lock, a
     // temporary), reached through a link, are no file a save replaces.
-    const std::string name = r.target.filename().native();
+    const std::string_view whole = r.target.native();
+    const std::string_view name = whole.substr(whole.rfind('/') + 1);
     if (name.starts_with(".WageDesk.") || isTemporaryName(name))
-        cannotWrite(f.file, "it leads to \"" + name + "\", a file the program keeps for itself");
+        cannotWrite(f.file, "it leads to \"" + std::string(name) + "\", a file the program keeps for itself");
     if (r.old.st_mode == 0) {
         r.changes = true;
         return;
@@ -586,18 +595,21 @@ void SaveBatch::commit()
 {
     end("committed again");
     std::vector<GroupState> states;
+    // One journal, in the files' folder, names them all. The program names
+    // the files of a save one way: the folder is made absolute once.
+    const FileBytes *first = nullptr;
     fs::path folder;
     for (const Group &g : groups_) {
         GroupState &s = states.emplace_back();
         s.mayFail = static_cast<bool>(g.failed);
         for (const FileBytes &f : g.files) {
             s.files.emplace_back().in = &f;
-            // One journal, in the files' folder, names them all.
-            const fs::path in = absoluteOf(folderOf(f.file));
-            if (folder.empty())
-                folder = in;
-            else if (in != folder)
+            if (!first) {
+                first = &f;
+                folder = absoluteOf(folderOf(f.file));
+            } else if (folderPart(f.file) != folderPart(first->file) && absoluteOf(folderOf(f.file)) != folder) {
                 throw std::logic_error("a save's files lie in more than one folder: " + f.file.string());
+            }
         }
     }
     const std::vector<std::exception_ptr> failures = Commit(std::move(states), folder).run();
