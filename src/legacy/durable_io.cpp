@@ -47,46 +47,49 @@ bool sameFolder(const fs::path &a, const fs::path &b)
 
 }  // namespace
 
-fs::path finalTarget(const fs::path &file, struct stat &info)
+const fs::path &finalTarget(const fs::path &file, struct stat &info, fs::path &through)
 {
     constexpr int kMaxLinks = 40;  // as the kernel allows
-    // Most files are no link: their own path, looked at once.
-    fs::path at, folder;
+    // Most files are no link: their own path, looked at once, not copied.
+    const fs::path *at = &file;
+    fs::path folder;
     for (int links = 0;; ++links) {
-        const fs::path &now = links == 0 ? file : at;
         info = {};
-        if (::lstat(now.c_str(), &info) != 0) {
+        if (::lstat(at->c_str(), &info) != 0) {
             const int err = errno;
             info = {};
             if (err != ENOENT && err != ENOTDIR)
                 throw FileAccessError(file, "cannot be reached: " + errnoText(err));
-            return now;
+            return *at;
         }
         if (!S_ISLNK(info.st_mode))
-            return now;
-        if (links == 0) {
-            at = file;
+            return *at;
+        if (links == 0)
             folder = folderOf(file);
-        }
         if (links == kMaxLinks)
             throw FileAccessError(file, "cannot be reached: " + errnoText(ELOOP));
         std::error_code ec;
-        const fs::path to = fs::read_symlink(at, ec);
+        const fs::path to = fs::read_symlink(*at, ec);
         if (ec)
             throw FileAccessError(file, "cannot be reached: " + ec.message());
         const fs::path name = to.filename();
         const bool plain = isPlainName(name.native());
-        if (plain && !to.has_parent_path()) {
-            at = folder / name;
-            continue;
+        if (!plain || to.has_parent_path()) {
+            // A path to a file of this very folder, written another way, is
+            // still one of its files; anything else leads out.
+            const fs::path whole = (to.is_absolute() ? to : folderOf(*at) / to).lexically_normal();
+            if (!plain || !sameFolder(whole.parent_path(), folder))
+                throw LinkOutsideError(file, whole);
         }
-        // A path to a file of this very folder, written another way, is
-        // still one of its files; anything else leads out.
-        const fs::path whole = (to.is_absolute() ? to : folderOf(at) / to).lexically_normal();
-        if (!plain || !sameFolder(whole.parent_path(), folder))
-            throw LinkOutsideError(file, whole);
-        at = folder / name;
+        through = folder / name;
+        at = &through;
     }
+}
+
+fs::path finalTarget(const fs::path &file, struct stat &info)
+{
+    fs::path through;
+    return finalTarget(file, info, through);
 }
 
 fs::path finalTarget(const fs::path &file)
@@ -97,9 +100,10 @@ fs::path finalTarget(const fs::path &file)
 
 int openRegular(const fs::path &file, struct stat &info, std::string &why, fs::path *leadsTo)
 {
-    fs::path target;
+    fs::path through;
+    const fs::path *target = nullptr;
     try {
-        target = finalTarget(file, info);
+        target = &finalTarget(file, info, through);
     } catch (const LinkOutsideError &e) {
         why = "it is a link that leads outside its folder, to \"" + e.leadsTo().string() + "\"";
         if (leadsTo)
@@ -126,7 +130,7 @@ int openRegular(const fs::path &file, struct stat &info, std::string &why, fs::p
         return -1;
     }
     int fd = -1;
-    if (const int err = disk().open(Step::Read, target, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, fd)) {
+    if (const int err = disk().open(Step::Read, *target, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, fd)) {
         why = errnoText(err);
         return -1;
     }

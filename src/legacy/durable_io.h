@@ -53,6 +53,9 @@ fs::path folderOf(const fs::path &file);
 // that cannot be read.
 fs::path finalTarget(const fs::path &file, struct stat &info);
 fs::path finalTarget(const fs::path &file);
+// The same, given back as `file` itself when it is no link, else as
+// `through`, which it fills: no path is copied for a file that is no link.
+const fs::path &finalTarget(const fs::path &file, struct stat &info, fs::path &through);
 
 // Opens a regular file of a folder for reading, after finalTarget: the
 // descriptor, with `info` filled, or -1 with `why` set. Nothing else is

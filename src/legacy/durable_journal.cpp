@@ -265,11 +265,32 @@ int writeJournal(const fs::path &path, const std::vector<JournalEntry> &entries,
     return err;
 }
 
+namespace {
+
+// True when anything (a link not followed) lies at `name` in `folder`
+// ("" for the current one). Every reading and every save asks whether a
+// journal is there: the name is put together on the stack, no path parsed.
+bool liesIn(std::string_view folder, std::string_view name)
+{
+    char path[PATH_MAX];
+    const std::size_t slash = !folder.empty() && folder.back() != '/' ? 1 : 0;
+    const std::size_t size = folder.size() + slash + name.size();
+    if (size >= sizeof path)
+        return false;  // no such path: what is asked of it fails anyway
+    folder.copy(path, folder.size());
+    if (slash)
+        path[folder.size()] = '/';
+    name.copy(path + folder.size() + slash, name.size());
+    path[size] = '\0';
+    struct stat info {};
+    return ::lstat(path, &info) == 0;
+}
+
+}  // namespace
+
 bool journalIn(const fs::path &folder)
 {
-    struct stat info {};
-    return ::lstat((folder / kJournalName).c_str(), &info) == 0 ||
-           ::lstat((folder / kDoneJournalName).c_str(), &info) == 0;
+    return liesIn(folder.native(), kJournalName) || liesIn(folder.native(), kDoneJournalName);
 }
 
 }  // namespace legacy::durable
@@ -462,18 +483,9 @@ std::vector<fs::path> recoverUnfinishedSave(const fs::path &where)
 void settleBeforeReading(const fs::path &file)
 {
     // Nothing is read of a save left unfinished: it is put right first, or
-    // the reading is refused as the save would be. Every reading asks, so
-    // the journal's name is made without parsing the path.
-    const std::string &name = file.native();
-    const std::size_t folder = name.rfind('/') + 1;  // 0 for a bare name
-    char journal[PATH_MAX];
-    if (folder + kJournalName.size() >= sizeof journal)
-        return;  // no such path: the reading itself fails
-    name.copy(journal, folder);
-    kJournalName.copy(journal + folder, kJournalName.size());
-    journal[folder + kJournalName.size()] = '\0';
-    struct stat info {};
-    if (::lstat(journal, &info) == 0)
+    // the reading is refused as the save would be.
+    const std::string_view name = file.native();
+    if (liesIn(name.substr(0, name.rfind('/') + 1), kJournalName))
         recoverUnfinishedSave(folderOf(file));
 }
 

@@ -101,7 +101,7 @@ private:
     template <class Visit> void eachGroup(Visit visit);
 
     std::vector<GroupState> groups_;
-    fs::path folder_;                      // the save's files' folder, absolute
+    fs::path folder_;                      // the save's files' folder, absolute once it writes
     fs::path journal_;                     // written, and not yet removed
     std::vector<Replacement *> replaced_;  // in the order replaced
     bool keepJournal_ = false;             // it names what a put-back left: it stays
@@ -463,6 +463,9 @@ std::vector<std::exception_ptr> Commit::run()
     };
     if (changing == 0)
         return failuresSoFar();
+    // The names the save makes are absolute from here on; a save that
+    // changes nothing never asks where it is.
+    folder_ = absoluteOf(folder_);
 
     journal_ = folder_ / kJournalName;
 
@@ -596,7 +599,7 @@ void SaveBatch::commit()
     end("committed again");
     std::vector<GroupState> states;
     // One journal, in the files' folder, names them all. The program names
-    // the files of a save one way: the folder is made absolute once.
+    // the files of a save one way: their folders are compared as written.
     const FileBytes *first = nullptr;
     fs::path folder;
     for (const Group &g : groups_) {
@@ -606,8 +609,9 @@ void SaveBatch::commit()
             s.files.emplace_back().in = &f;
             if (!first) {
                 first = &f;
-                folder = absoluteOf(folderOf(f.file));
-            } else if (folderPart(f.file) != folderPart(first->file) && absoluteOf(folderOf(f.file)) != folder) {
+                folder = folderOf(f.file);
+            } else if (folderPart(f.file) != folderPart(first->file) &&
+                       absoluteOf(folderOf(f.file)) != absoluteOf(folder)) {
                 throw std::logic_error("a save's files lie in more than one folder: " + f.file.string());
             }
         }
