@@ -381,21 +381,28 @@ ProgramState newProfileState(const ProgramState &current, std::string user)
 
 // --- the four together ---
 
-std::vector<DamagedFile> readSettingsFiles(const std::string &user, ProfileSettings &profile, OvertimeStore &overtime)
+std::vector<DamagedFile> readSettingsFiles(const std::string &user, ProfileSettings &profile, OvertimeStore &overtime,
+                                           const AddedBytes &added)
 {
     std::vector<DamagedFile> damaged;
     // Each reader takes its file whole or leaves the values alone.
-    const auto readOne = [&damaged](const std::string &name, const auto &read) {
+    const auto readOne = [&damaged, &added](const std::string &name, const auto &read) {
+        if (const std::string *bytes = added ? added(name) : nullptr) {
+            legacy::SeqReader r(*bytes, name);
+            read(r);
+            return;
+        }
         if (!legacy::canOpenForReading(name))
             return;
         try {
-            read(name);
+            legacy::SeqReader r(name);
+            read(r);
         } catch (const legacy::FileFormatError &e) {
             damaged.push_back({e, keepCopyOf(e.absoluteFile())});
         }
     };
     readOne(profileFileName(user, kUserSettingsExt),
-            [&](const std::string &f) { readUserSettingsFile(f, profile, overtime); });
+            [&](legacy::SeqReader &r) { readUserSettingsFile(r, profile, overtime); });
     // A settings file found damaged leaves the frequency unknown: the rows
     // read are those of the file the next save writes, so no save replaces
     // intact rows with others.
@@ -403,10 +410,10 @@ std::vector<DamagedFile> readSettingsFiles(const std::string &user, ProfileSetti
     std::int16_t weekly = profile.WeeklyPay;
     if (settingsDamaged && profile.WeeklyPay == kFalse && profile.BiWeeklyPay == kFalse)
         weekly = kTrue;
-    readOne(profileFileName(user, kUserDetailsExt), [&](const std::string &f) { readUserDetailsFile(f, profile); });
-    readOne(profileFileName(user, kCafeteriaExt), [&](const std::string &f) { readCafeteriaFile(f, profile); });
+    readOne(profileFileName(user, kUserDetailsExt), [&](legacy::SeqReader &r) { readUserDetailsFile(r, profile); });
+    readOne(profileFileName(user, kCafeteriaExt), [&](legacy::SeqReader &r) { readCafeteriaFile(r, profile); });
     readOne(profileFileName(user, overtimeExtension(weekly)),
-            [&](const std::string &f) { readOvertimeFile(f, overtime, overtimeRows(weekly)); });
+            [&](legacy::SeqReader &r) { readOvertimeFile(r, overtime, overtimeRows(weekly)); });
     return damaged;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -151,7 +152,11 @@ ProgramState newProfileState(const ProgramState &current, std::string user);
 // the settings file gives, or the store's when that file did not read). A
 // damaged file costs only its own values, which keep what they held; it is
 // kept as a copy at once and comes back in the list, in reading order.
-std::vector<DamagedFile> readSettingsFiles(const std::string &user, ProfileSettings &profile, OvertimeStore &overtime);
+// `added`, when given, names the bytes a save under way will write to a
+// file: those are read in place of the file on disk.
+using AddedBytes = std::function<const std::string *(const std::string &file)>;
+std::vector<DamagedFile> readSettingsFiles(const std::string &user, ProfileSettings &profile, OvertimeStore &overtime,
+                                           const AddedBytes &added = {});
 
 // --- Saved pay periods ---
 

@@ -165,6 +165,9 @@ public:
     // refused before its commit.
     void discard();
     bool ended() const { return ended_; }
+    // The bytes the save will write to `file` (named as it was added), while
+    // it is being made; nullptr when none were added, or once it has ended.
+    const std::string *added(const std::filesystem::path &file) const;
 
 private:
     // Marks it ended, no longer being made; throws std::logic_error, saying

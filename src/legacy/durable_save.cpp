@@ -579,6 +579,17 @@ void SaveBatch::add(FileBytes file, Written written, Failed failed)
     add(std::move(files), std::move(written), std::move(failed));
 }
 
+const std::string *SaveBatch::added(const fs::path &file) const
+{
+    if (ended_)
+        return nullptr;
+    for (const Group &g : groups_)
+        for (const FileBytes &f : g.files)
+            if (f.file.native() == file.native())
+                return &f.bytes;
+    return nullptr;
+}
+
 void SaveBatch::end(const char *howAgain)
 {
     if (ended_)

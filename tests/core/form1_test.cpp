@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,11 +12,16 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <filesystem>
 #include <map>
+#include <utility>
 
 #include "core/windows/about.h"
 #include "core/windows/datemain.h"
 #include "core/windows/saveuser.h"
+#include "crash_points.h"
+#include "legacy/disk.h"
 #include "picker_keys.h"
 #include "platform/datepicker.h"
 #include "window_fixture.h"
@@ -246,15 +252,22 @@ TEST_F(MainWindow, AMissingFederalTableIsReportedAndWithholdsNoFederalTax)
 
 class Profiles : public WindowTest {};
 
-TEST_F(Profiles, FileNewWritesTheNewProfileAndRefusesAnExistingName)
+// The eight files of the new profile are one save: a crash at any step of
+// it, then a start, leaves none of them or all.
+TEST_F(Profiles, FileNewWritesTheNewProfileInOneSaveAndRefusesAnExistingName)
 {
     Form1 &f = start();
-    Ui::script(Answer::No);
-    Ui::script(QStringLiteral("staff1"));
-    f.mnuNew_Click();
+    {
+        wdtest::CrashPoints crashes(std::filesystem::path(folder.path().toStdString()));
+        Ui::script(Answer::No);
+        Ui::script(QStringLiteral("staff1"));
+        f.mnuNew_Click();
+        EXPECT_EQ(crashes.saves(), 1u);
+        crashes.check();
+    }
     EXPECT_EQ(f.windowTitle(), QStringLiteral("  User:  staff1"));
     EXPECT_EQ(f.lbUser->text(), QStringLiteral("staff1"));
-    for (const char *ext : {".use", ".and", ".cfe", ".ovw"})
+    for (const char *ext : {".use", ".and", ".cfe", ".ovw", ".hol", ".sta", ".cti", ".nci"})
         EXPECT_TRUE(exists(QStringLiteral("staff1") + QLatin1String(ext))) << ext;
 
     Ui::clearAsked();
@@ -263,6 +276,81 @@ TEST_F(Profiles, FileNewWritesTheNewProfileAndRefusesAnExistingName)
     f.mnuNew_Click();
     EXPECT_EQ(lastAsked(), QStringLiteral("........staff1 already exists. Use Open"));
     EXPECT_EQ(state().CurrentUser, "staff1");
+}
+
+// A File New whose save is refused at any step writes nothing of the new
+// profile, says why once, and leaves the program on the profile that was
+// open, as it was: its next calculation writes its files as they were.
+TEST_F(Profiles, AFileNewWhoseSaveIsRefusedLeavesNothingOfIt)
+{
+    using legacy::testing::Step;
+    struct Fault {
+        const char *what;
+        legacy::testing::FaultHook hook;
+    };
+    const Fault faults[] = {
+        {"a table file's write",
+         [](Step step, const std::filesystem::path &file) {
+             return step == Step::Write && file.filename().native().starts_with(".bob.sta.") ? ENOSPC : 0;
+         }},
+        {"the last replacement",
+         [](Step step, const std::filesystem::path &file) {
+             return step == Step::Replace && file.filename() == "bob.nci" ? EIO : 0;
+         }},
+        {"the folder's flush once the files are replaced",
+         [replaced = false, failed = false](Step step, const std::filesystem::path &) mutable {
+             replaced = replaced || step == Step::Replace;
+             return replaced && step == Step::FlushFolder && !std::exchange(failed, true) ? EIO : 0;
+         }},
+    };
+    // Every file of the folder, with a digest of its bytes.
+    const auto allFiles = [this] {
+        QStringList all;
+        for (const QString &name : files())
+            all << name + QLatin1Char(' ') +
+                       QString::fromLatin1(QCryptographicHash::hash(read(name), QCryptographicHash::Sha1).toHex());
+        return all.join(QLatin1Char('\n')).toStdString();
+    };
+    for (const Fault &c : faults) {
+        SCOPED_TRACE(c.what);
+        Forms::unloadAll();
+        resetState();
+        removeAll();
+        Form1 &f = start();
+        Ui::script(Answer::No);
+        Ui::script(QStringLiteral("pat"));
+        f.mnuNew_Click();
+        userInfo([](frmTaxInfo &info) {
+            type(info.txtHourRate, QStringLiteral("15"));
+            info.optBiWeek->setChecked(true);
+        });
+        type(f.txtAmount[0], QStringLiteral("40"));
+        f.cmdCal->click();
+        const std::string before = allFiles();
+        const QString net = f.lbNet->text();
+
+        legacy::testing::setFaultHook(c.hook);
+        Ui::clearAsked();
+        Ui::script(Answer::No);
+        Ui::script(QStringLiteral("bob"));
+        f.mnuNew_Click();
+        legacy::testing::setFaultHook({});
+        ASSERT_EQ(Ui::asked().size(), 3u);  // the save question, the name, the refusal
+        EXPECT_TRUE(lastAsked().contains(QStringLiteral("could not be"))) << lastAsked().toStdString();
+        EXPECT_EQ(allFiles(), before);
+        EXPECT_EQ(state().CurrentUser, "pat");
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("  User:  pat"));
+        EXPECT_EQ(f.lbUser->text(), QStringLiteral("pat"));
+        EXPECT_EQ(Forms::get<frmSaveUser>().txtSaveUser->text(), QStringLiteral("pat"));
+        EXPECT_EQ(f.txtAmount[0]->text(), QStringLiteral("40"));
+        EXPECT_EQ(f.lbNet->text(), net);
+
+        Ui::clearAsked();
+        f.cmdCal->click();
+        EXPECT_TRUE(Ui::asked().empty()) << lastAsked().toStdString();
+        EXPECT_EQ(f.lbNet->text(), net);
+        EXPECT_EQ(allFiles(), before);
+    }
 }
 
 TEST_F(Profiles, ANameThatIsAPathIsRefused)

@@ -29,8 +29,10 @@ public:
         wholes_.push_back(files());
         legacy::testing::setFaultHook([this](legacy::testing::Step step, const std::filesystem::path &file) {
             // A save's journal is its first step: the folder is whole then.
-            if (step == legacy::testing::Step::CreateJournal && file.filename() == ".WageDesk.journal")
+            if (step == legacy::testing::Step::CreateJournal && file.filename() == ".WageDesk.journal") {
                 wholes_.push_back(files());
+                ++saves_;
+            }
             stops_.push_back({wholes_.size() - 1, files()});
             return 0;
         });
@@ -41,6 +43,8 @@ public:
 
     // The number of steps seen.
     std::size_t steps() const { return stops_.size(); }
+    // The number of saves seen (each makes its journal first).
+    std::size_t saves() const { return saves_; }
 
     void check()
     {
@@ -90,6 +94,7 @@ private:
     }
 
     std::filesystem::path folder_;
+    std::size_t saves_ = 0;
     std::vector<Files> wholes_;                         // before each save, and at the end
     std::vector<std::pair<std::size_t, Files>> stops_;  // the save under way, the folder
 };

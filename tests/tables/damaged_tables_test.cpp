@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <functional>
 #include <string>
@@ -266,24 +267,28 @@ TEST_F(DamagedTables, ASaveOverADamagedTableIsRefusedUntilItIsDeleted)
     }
 }
 
-// File New over a name whose stray table file is damaged tells it once,
-// and computes nothing from it until it is deleted.
+// File New over a name whose stray table file is damaged tells it once
+// and is not made: nothing is computed from the file nor written over it,
+// no other file of the new profile is written, and the profile open stays.
+// Once the file is deleted, File New makes the profile.
 TEST_F(DamagedTables, FileNewTellsAStrayDamagedTableOnce)
 {
     Form1 &f = restart();
+    const QString title = f.windowTitle();
     write(QStringLiteral("n.nci"), "145,115,78,58,0\r\n");
     Ui::clearAsked();
     newProfile(f, QStringLiteral("n"));
     EXPECT_EQ(messages().filter(QStringLiteral("corupted")), QStringList{corrupted(QStringLiteral("n.nci"), 1)});
     EXPECT_EQ(read(QStringLiteral("n.nci")), QByteArray("145,115,78,58,0\r\n"));
-    Ui::clearAsked();
-    calculate(f);
-    EXPECT_EQ(messages(), QStringList{corrupted(QStringLiteral("n.nci"), 1)});
-    EXPECT_TRUE(f.lbNet->text().isEmpty());
+    EXPECT_EQ(files().filter(QRegularExpression(QStringLiteral("^n\\."))),
+              (QStringList{QStringLiteral("n.nci"), QStringLiteral("n.nci.damaged")}));
+    EXPECT_EQ(state().CurrentUser, "");
+    EXPECT_EQ(f.windowTitle(), title);
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("n.nci"))));
     Ui::clearAsked();
-    calculate(f);
-    EXPECT_EQ(messages(), QStringList{});
+    newProfile(f, QStringLiteral("n"));
+    EXPECT_EQ(Ui::asked().size(), 2u);  // the save question and the name
+    EXPECT_EQ(state().CurrentUser, "n");
     EXPECT_EQ(read(QStringLiteral("n.nci")).toStdString(), kDefaultNci);
 }
 

@@ -608,15 +608,33 @@ void Form1::mnuNew_Click()
         Ui::message(QStringLiteral("........") + q(name) + QStringLiteral(" already exists. Use Open"));
         return;
     }
+    // Every file of the new profile is written in one save, the
+    // calculation's at the end, which every write on the way joins. Not
+    // made, nothing of the new profile is on disk and the program is back
+    // on the profile that was open (the windows closed on the way stay
+    // closed).
+    SaveTransaction newProfile;
+    newProfile.allOrNothing();
+    newProfile.readBackWhatIsAdded();
+    frmSaveUser &saveUser = Forms::get<frmSaveUser>();
+    newProfile.keep(this);
+    newProfile.keep(&saveUser);
+    newProfile.onRefusal([this, kept = values, title = windowTitle()] {
+        values = kept;
+        setWindowTitle(title);
+        // Its boxes show the new profile: its next load shows the store.
+        Forms::unload(frmTaxInfo::kName);
+    });
     ProgramState &st = state();
     // Nothing of the profile that was open is carried into the new one.
     st = newProfileState(st, name);
-    Forms::get<frmSaveUser>().txtSaveUser->setText(q(name));
+    saveUser.txtSaveUser->setText(q(name));
     showUser(true);
     raise();
     activateWindow();
 
-    records().clearForNewProfile();
+    if (std::function<void()> putBack = records().clearForNewProfile())
+        newProfile.onRefusal(std::move(putBack));
     Clear_All();
     {
         frmTaxInfo &info = Forms::get<frmTaxInfo>();

@@ -217,7 +217,11 @@ void LoadUserSettings(SettingsRead read)
     ProgramState &st = state();
     ProfileSettings profile = st.profile;
     OvertimeStore overtime = st.overtime;
-    std::vector<DamagedFile> damaged = readSettingsFiles(st.CurrentUser, profile, overtime);
+    // A command that reads back what its save will write reads that.
+    AddedBytes added;
+    if (const SaveTransaction *save = SaveTransaction::current())
+        added = [save](const std::string &file) { return save->added(file); };
+    std::vector<DamagedFile> damaged = readSettingsFiles(st.CurrentUser, profile, overtime, added);
     if (read == SettingsRead::Open && !damaged.empty())
         throw SettingsFilesDamaged(std::move(damaged));
 

@@ -53,8 +53,8 @@ public:
     // deleted.
     virtual void checkTablesBeforeSave(const std::string &name) { (void)name; }
     // File Open and File New. File New's is false when it found a table file
-    // of the new profile damaged (told): the calculation that follows would
-    // only be refused for it.
+    // of the new profile damaged, or could not set up its tables (told): the
+    // calculation that follows would only be refused for it.
     virtual void openProfileTables() {}
     virtual bool newProfileTables() { return true; }
     virtual void unloadEditors() {}
@@ -117,8 +117,10 @@ public:
     // Before a calculation loads anything: throws legacy::DamagedFileError
     // when the leave file was found damaged and its copy could not be kept.
     virtual void checkDamagedLeaveFile() {}
-    // File New.
-    virtual void clearForNewProfile() {}
+    // File New. Returns what puts the records back as they were (the leave
+    // record aside, which keepStores() keeps), for a File New whose save is
+    // refused.
+    virtual std::function<void()> clearForNewProfile() { return {}; }
     // Before File Exit, the main window's closing, File Open and File New:
     // a year-to-date ledger holding what its file does not is not let go
     // unasked (the ledger's own save question). False when its save was

@@ -41,6 +41,8 @@ struct SaveTransaction::Open {
     std::vector<QString> leftOut;  // why each file left out was
     bool committed = false;
     bool refused = false;
+    bool readsBack = false;
+    bool allOrNothing = false;
 
     void putBack();
 };
@@ -130,7 +132,7 @@ void SaveTransaction::add(std::vector<legacy::FileBytes> files, std::function<vo
     if (open_->committed || open_->refused)
         throw std::logic_error("a file is added to a save that has ended: it would never be written");
     legacy::SaveBatch::Failed failed;
-    if (ifNot == IfNotWritten::LeaveOutAndTell)
+    if (ifNot == IfNotWritten::LeaveOutAndTell && !open_->allOrNothing)
         failed = [open = open_](const legacy::FileError &e) { open->leftOut.push_back(describeError(e)); };
     open_->batch.add(std::move(files), std::move(written), std::move(failed));
 }
@@ -140,6 +142,15 @@ void SaveTransaction::add(legacy::FileBytes file, IfNotWritten ifNot)
     std::vector<legacy::FileBytes> files;
     files.push_back(std::move(file));
     add(std::move(files), {}, ifNot);
+}
+
+void SaveTransaction::allOrNothing() { open_->allOrNothing = true; }
+
+void SaveTransaction::readBackWhatIsAdded() { open_->readsBack = true; }
+
+const std::string *SaveTransaction::added(const std::filesystem::path &file) const
+{
+    return open_->readsBack ? open_->batch.added(file) : nullptr;
 }
 
 void SaveTransaction::commit()

@@ -5,7 +5,9 @@
 // read nothing the user let go.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "legacy/files.h"
@@ -58,6 +60,21 @@ public:
     void add(std::vector<legacy::FileBytes> files, std::function<void()> written = {},
              IfNotWritten ifNot = IfNotWritten::RefuseTheSave);
     void add(legacy::FileBytes file, IfNotWritten ifNot = IfNotWritten::RefuseTheSave);
+
+    // For a command whose files make one whole (File New's profile): from
+    // now on a file that cannot be written refuses the whole save, also
+    // one that its writer would leave out.
+    void allOrNothing();
+
+    // For a command whose parts read back files that other parts of it
+    // added (File New: the state editor's load reads the new profile's
+    // settings files, which are on disk only once the save is made): from
+    // now on, added() gives the bytes the save will write to such a file,
+    // as the disk would once they were written.
+    void readBackWhatIsAdded();
+    // Those bytes, for `file` as it was added; nullptr when none were added
+    // or the command did not ask for them.
+    const std::string *added(const std::filesystem::path &file) const;
 
     // Writes every file added so far, all or nothing. Throws what the
     // batch's commit throws (a legacy::FileError): the save is refused

@@ -200,8 +200,18 @@ public:
 
     void checkDamagedLeaveFile() override { legacy::keepCopyOrRefuse(leaveFile()); }
 
-    void clearForNewProfile() override
+    std::function<void()> clearForNewProfile() override
     {
+        // The leave record is the transaction's to put back (keepStores).
+        std::function<void()> putBack = [opening = std::move(held().opening), ledger = yearLedger(),
+                                         frequency = openSetFrequency(), aside = yearSetAside()] {
+            held().opening = opening;
+            yearLedger() = ledger;
+            openSetFrequency() = frequency;
+            yearSetAside() = aside;
+            // A ledger window left loaded shows the cleared year.
+            closeYearSet();
+        };
         held().opening.reset();
         OvertimeStore &store = state().overtime;
         if (Forms::isLoaded<Form2>()) {
@@ -225,6 +235,7 @@ public:
         }
 
         clearYearForNewProfile();
+        return putBack;
     }
 
     void closeWindows(bool alsoLeaveRecord) override

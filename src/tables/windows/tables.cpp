@@ -425,9 +425,10 @@ bool newProfileTables()
 {
     unloadEditors();
     // The store first, and the new profile's settings files with it: they
-    // were written from the previous profile's switches when the user
+    // were made from the previous profile's switches when the user
     // information window was reset, and every load of the state editor
-    // reads them back.
+    // reads them back (from File New's save, which holds them until it
+    // writes them with every other file of the new profile).
     ProgramState &st = state();
     st.stateSettings = StateSettings{};
     applyNewYorkStateTable(st.stateSettings);
@@ -440,7 +441,7 @@ bool newProfileTables()
         {
             SaveTransaction save;
             SaveOT();
-            save.commit();
+            save.commitUnlessJoined();
         }
         // Then the New York buttons, as the user would press them, and
         // their snapshot: nothing of the previous profile is carried over.
@@ -459,6 +460,7 @@ bool newProfileTables()
     } catch (const std::exception &e) {
         tell(e);
         unloadEditors();
+        return false;
     }
     if (!anyDamageFound())
         return true;
