@@ -650,7 +650,7 @@ void Form1::OpenFile()
     platform::FolderLock folderLock;
     if (otherFolder && !folderLock.acquire(folder)) {
         QDir::setCurrent(folderBefore);
-        platform::FolderLock::tellInUse(folder);
+        folderLock.tellRefusal();
         return;
     }
     const QString title = QFileInfo(*chosen).fileName();
