@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -226,6 +225,15 @@ TEST_F(Links, AFileOfTheFolderThatIsNoFileOfItIsToldOnceAndNeitherReadNorWritten
             }
         }
     }
+
+    // A link to a file of the folder is that file: read, and nothing told.
+    makeProfile({});
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral(".use")), path(QStringLiteral("kept.use"))));
+    fs::create_symlink("kept.use", path(QStringLiteral(".use")).toStdString());
+    Ui::clearAsked();
+    restart();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(state().profile.PayRate1, 15.0f);
 }
 
 // File New of a name whose files are no files of the folder is refused at
