@@ -89,7 +89,7 @@ bool lockWorkingFolder()
     const QString folder = QDir::currentPath();
     if (platform::FolderLock::ofRun().acquire(folder))
         return true;
-    platform::FolderLock::tellInUse(folder);
+    platform::FolderLock::ofRun().tellRefusal();
     return false;
 }
 

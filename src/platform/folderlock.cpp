@@ -1,12 +1,18 @@
 #include "platform/folderlock.h"
 
-#include <QDateTime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
+#include <cerrno>
+#include <filesystem>
 #include <utility>
 
+#include "legacy/disk.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -15,11 +21,6 @@ const QString FolderLock::kFileName = QStringLiteral(".WageDesk.lock");
 
 namespace {
 
-// A lock file that names no process is either one whose writer died (or
-// lost power) between creating it and writing it, or one a program is
-// writing this very moment. Seconds later it can only be the first.
-constexpr qint64 kDamagedLockAgeMs = 10000;
-
 QString absoluteFolder(const QString &folder)
 {
     const QFileInfo info(folder);
@@ -27,60 +28,118 @@ QString absoluteFolder(const QString &folder)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-bool namesNoProcess(const QLockFile &file)
+std::filesystem::path lockFileIn(const QString &folder)
 {
-    qint64 pid = 0;
-    QString host, app;
-    return !file.getLockInfo(&pid, &host, &app);
+    return std::filesystem::path(QDir(folder).filePath(FolderLock::kFileName).toStdString());
 }
 
-qint64 ageMs(const QString &path) { return qAbs(QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime())); }
+// What lies at the lock file's name when it is no file.
+QString notAFile(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("is a link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("is a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a pipe");
+    return QStringLiteral("is not a file");
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
 
 FolderLock::FolderLock() = default;
 
-FolderLock::~FolderLock() = default;
+FolderLock::~FolderLock() { release(); }
 
 bool FolderLock::acquire(const QString &folder)
 {
     const QString where = absoluteFolder(folder);
     if (!folder_.isEmpty() && where == folder_)
         return true;
-    const QString path = QDir(where).filePath(kFileName);
-    auto file = std::make_unique<QLockFile>(path);
-    // Only whether its process still runs makes a lock stale: a program
-    // keeps its folder however long it runs, and never touches the file.
-    file->setStaleLockTime(0);
-    bool taken = file->tryLock(0);
-    if (!taken && file->error() == QLockFile::LockFailedError && namesNoProcess(*file) &&
-        ageMs(path) > kDamagedLockAgeMs) {
-        // Removed only when no process has it open and locked (QLockFile
-        // checks that too).
-        taken = file->removeStaleLockFile() && file->tryLock(0);
-    }
-    if (!taken) {
-        if (file->error() == QLockFile::LockFailedError)
+    const std::filesystem::path path = lockFileIn(where);
+    // A holder that ends removes its lock file while another program may be
+    // opening it: the lock taken is on the file the name holds after.
+    constexpr int kTries = 10;
+    int fd = -1;
+    for (int tries = 1;; ++tries) {
+        // Looked at before it is opened: a link is never followed (to a file
+        // outside the folder, or one of its own), a pipe or a folder never
+        // opened.
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            refusal_ = notAFileMessage(where, notAFile(info.st_mode));
             return false;
-        // Permission or other trouble making the file: the folder cannot
-        // take a save either, so there is nothing to guard.
-        file.reset();
+        }
+        // O_NOFOLLOW and O_NONBLOCK: nor is one put there since.
+        const int err = legacy::disk().open(legacy::Step::Lock, path,
+                                            O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666, fd);
+        if (err == ELOOP || err == EISDIR) {
+            refusal_ = notAFileMessage(where, notAFile(err == ELOOP ? S_IFLNK : S_IFDIR));
+            return false;
+        }
+        if (err != 0) {
+            // A folder that cannot be written, or is gone: it cannot take a
+            // save either, so there is nothing to guard.
+            fd = -1;
+            break;
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            refusal_ = notAFileMessage(where, notAFile(opened.st_mode));
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int lockErr = errno;
+            ::close(fd);
+            fd = -1;
+            if (lockErr == EWOULDBLOCK) {
+                refusal_ = inUseMessage(where);
+                return false;
+            }
+            // A file system without locks: held without a lock file.
+            break;
+        }
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) == 0 && sameFile(named, opened))
+            break;
+        ::close(fd);
+        fd = -1;
+        if (tries == kTries) {
+            refusal_ = inUseMessage(where);
+            return false;
+        }
     }
-    file_ = std::move(file);  // the lock held before goes here
+    release();  // the folder held before
+    fd_ = fd;
     folder_ = where;
+    refusal_.clear();
     return true;
 }
 
 void FolderLock::release()
 {
-    file_.reset();
+    if (fd_ >= 0) {
+        // Removed while it is still held, and only while its name still is
+        // this file.
+        const std::filesystem::path path = lockFileIn(folder_);
+        struct stat named {
+        }, held{};
+        if (::lstat(path.c_str(), &named) == 0 && ::fstat(fd_, &held) == 0 && sameFile(named, held))
+            (void)legacy::disk().unlink(legacy::Step::Lock, path);
+        ::close(fd_);
+        fd_ = -1;
+    }
     folder_.clear();
 }
 
 void FolderLock::swap(FolderLock &other) noexcept
 {
-    std::swap(file_, other.file_);
+    std::swap(fd_, other.fd_);
     std::swap(folder_, other.folder_);
+    std::swap(refusal_, other.refusal_);
 }
 
 FolderLock &FolderLock::ofRun()
@@ -96,6 +155,14 @@ QStringList FolderLock::inUseMessage(const QString &folder)
             QStringLiteral("Close that one first, or work in another folder.")};
 }
 
-void FolderLock::tellInUse(const QString &folder) { Ui::message(inUseMessage(folder), Buttons::Ok, Icon::Exclamation); }
+QStringList FolderLock::notAFileMessage(const QString &folder, const QString &what)
+{
+    return {QStringLiteral("The folder \"%1\" cannot be used: \"%2\" there %3, not the lock file %4 keeps in its "
+                           "folder. Nothing there is followed or opened.")
+                .arg(QDir::toNativeSeparators(folder), kFileName, what, Ui::appTitle()),
+            QStringLiteral("Remove \"%1\" from that folder, or work in another folder.").arg(kFileName)};
+}
+
+void FolderLock::tellRefusal() const { Ui::message(refusal_, Buttons::Ok, Icon::Exclamation); }
 
 }  // namespace platform

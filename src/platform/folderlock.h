@@ -8,16 +8,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class QLockFile;
-
 namespace platform {
 
 class FolderLock {
 public:
-    // The hidden lock file in a locked folder. It names the process holding
-    // it (QLockFile's format) and goes when the lock is released.
+    // The hidden lock file in a locked folder. It holds nothing: the lock is
+    // an flock() on it, which the system lets go when the process ends,
+    // however it ends. It goes when the lock is released.
     static const QString kFileName;
 
     FolderLock();
@@ -28,12 +25,14 @@ public:
     // Takes the lock of `folder`. True when this lock holds the folder now:
     // also when it held it already, and when no lock file can be made there
     // (a folder that cannot be written, or is gone), where nothing can be
-    // saved either. False when another program that is running holds it;
-    // this lock then stays as it was. A lock file whose process no longer
-    // runs (a crash, a kill) is taken over; so is one too damaged to name a
-    // process, once it is some seconds old. A lock file that a program on
-    // another computer holds (a shared folder) is never taken over. Once the
-    // new folder is held, the one held before is released.
+    // saved either. False when another program that is running holds it,
+    // or when something other than a file lies at the lock file's name (a
+    // link, wherever it leads, a folder, a pipe): it is neither followed
+    // nor opened. This lock then stays as it was, and tellRefusal() says
+    // why. A lock file that no running program holds (its program crashed
+    // or was killed) is taken over. Once the new folder is held, the one
+    // held before is released. Every call that opens, creates or removes the
+    // lock file goes through legacy::disk() (Step::Lock).
     //
     // A process holds a folder once: a second FolderLock of the same process
     // on the same folder finds it in use.
@@ -43,19 +42,26 @@ public:
     // The folder held (absolute, links resolved), "" when none.
     QString folder() const { return folder_; }
     // True when a lock file is held (false for a folder held without one).
-    bool hasLockFile() const { return file_ != nullptr; }
+    bool hasLockFile() const { return fd_ >= 0; }
     void swap(FolderLock &other) noexcept;
+
+    // Tells the user (an OK message box) why the last acquire was refused:
+    // the folder in use, or what lies at the lock file's name.
+    void tellRefusal() const;
+    QStringList refusalMessage() const { return refusal_; }
 
     // The one lock of this run, on the program's working folder.
     static FolderLock &ofRun();
-    // Tells the user (an OK message box) that another running program holds
-    // the folder.
-    static void tellInUse(const QString &folder);
+    // The message when another running program holds the folder.
     static QStringList inUseMessage(const QString &folder);
+    // The message when `what` lies at the lock file's name in `folder`
+    // ("is a link", "is a folder", ...).
+    static QStringList notAFileMessage(const QString &folder, const QString &what);
 
 private:
-    std::unique_ptr<QLockFile> file_;
+    int fd_ = -1;  // the lock file, flocked
     QString folder_;
+    QStringList refusal_;
 };
 
 }  // namespace platform

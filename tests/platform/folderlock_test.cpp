@@ -1,5 +1,6 @@
-// The folder lock where no lock file can be made.
+// The folder lock: held once, and where no lock file can be made.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,6 +42,37 @@ TEST(FolderLockTest, AFolderThatCannotHoldALockFileIsHeldWithoutOne)
     EXPECT_TRUE(gone.acquire(QDir(where).filePath(QStringLiteral("removed"))));
     EXPECT_FALSE(gone.hasLockFile());
     EXPECT_FALSE(QFileInfo::exists(QDir(where).filePath(QStringLiteral("removed"))));
+}
+
+// The lock is held on its file, not read from it: a second lock of the
+// same process on the folder finds it in use, and takes it once the first
+// lets it go; the lock file goes with the lock that made it, and one left
+// behind is taken as it is.
+TEST(FolderLockTest, AFolderIsHeldOnceAndItsLockFileGoesWithIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString where = QFileInfo(dir.path()).canonicalFilePath();
+    const QString file = QDir(where).filePath(FolderLock::kFileName);
+    FolderLock first, second;
+    ASSERT_TRUE(first.acquire(where));
+    EXPECT_TRUE(first.hasLockFile());
+    EXPECT_TRUE(first.acquire(where)) << "held already";
+    EXPECT_FALSE(second.acquire(where));
+    EXPECT_EQ(second.refusalMessage(), FolderLock::inUseMessage(where));
+    EXPECT_TRUE(second.folder().isEmpty());
+    first.release();
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    {
+        QFile left(file);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("written by another program");
+    }
+    ASSERT_TRUE(second.acquire(where));
+    EXPECT_FALSE(first.acquire(where));
+    second.release();
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 }  // namespace

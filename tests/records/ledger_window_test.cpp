@@ -17,8 +17,12 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <clocale>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -862,6 +866,76 @@ TEST_F(Ledger, AnExportedWorkbookIsNeverReplacedUnasked)
     ASSERT_EQ(Ui::asked().size(), 2u);
     EXPECT_EQ(Ui::asked().back().kind, platform::Question::Kind::Help);
     EXPECT_TRUE(read(QStringLiteral("Year To Date.xlsx")).startsWith("PK")) << "a workbook in its place";
+}
+
+// What lies at the workbook's name is looked at without following a link:
+// a link there, to a file outside the folder or to none, is a workbook
+// already there and asked about; replaced, the link goes and the file it
+// led to keeps its bytes. A folder or a pipe there is no workbook: the
+// export is refused, and nothing is written.
+TEST_F(Ledger, AnExportAsksBeforeReplacingALinkAndRefusesAFolderOrAPipe)
+{
+    namespace fs = std::filesystem;
+    Form1 &f = startPaid();
+    f.cmdYear->click();
+    const QString book = QDir::current().absoluteFilePath(QStringLiteral("Year To Date.xlsx"));
+    QTemporaryDir outside;
+    const QString theirs = QDir(outside.path()).filePath(QStringLiteral("theirs.xlsx"));
+    const QString gone = QDir(outside.path()).filePath(QStringLiteral("gone.xlsx"));
+    {
+        QFile t(theirs);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("the user's own workbook");
+    }
+    const QString asked = QStringLiteral("The workbook \"%1\" already exists.\r\nDo you want to replace it?").arg(book);
+    for (const QString &target : {theirs, gone}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(book);
+        ASSERT_TRUE(QFile::link(target, book));
+        Ui::clearAsked();
+        Ui::script(Answer::No);
+        container().mnuExcel->trigger();
+        ASSERT_EQ(Ui::asked().size(), 1u);
+        EXPECT_EQ(Ui::asked().front().text, asked);
+        EXPECT_EQ(QFileInfo(book).symLinkTarget(), target);
+
+        Ui::clearAsked();
+        Ui::script(Answer::Yes);
+        Ui::script(true);  // the desktop's program opens it
+        container().mnuExcel->trigger();
+        EXPECT_EQ(Ui::pendingAnswers(), 0u);
+        EXPECT_FALSE(QFileInfo(book).isSymLink());
+        EXPECT_TRUE(read(QStringLiteral("Year To Date.xlsx")).startsWith("PK"));
+        QFile t(theirs);
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+        EXPECT_EQ(t.readAll(), QByteArray("the user's own workbook"));
+        EXPECT_FALSE(QFileInfo::exists(gone));
+    }
+    const struct {
+        const char *what;
+        std::function<void()> plant;
+        fs::file_type stays;
+    } cases[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(book)); }, fs::file_type::directory},
+        {"something other than a file", [&] { ASSERT_EQ(::mkfifo(book.toLocal8Bit().constData(), 0600), 0); },
+         fs::file_type::fifo},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(book.toStdString(), ec);
+        c.plant();
+        const QStringList before = files();
+        Ui::clearAsked();
+        container().mnuExcel->trigger();
+        ASSERT_EQ(Ui::asked().size(), 1u) << "nothing opened";
+        EXPECT_EQ(Ui::asked().front().text,
+                  QStringLiteral("The workbook \"%1\" cannot be written: %2 has its name.\r\nNothing was written.")
+                      .arg(book, QLatin1String(c.what)));
+        EXPECT_EQ(fs::symlink_status(book.toStdString()).type(), c.stays);
+        EXPECT_EQ(files(), before) << "no file written beside it";
+    }
+    fs::remove_all(book.toStdString());
 }
 
 // The workbook goes to the desktop's opener found on PATH, here a stand-in

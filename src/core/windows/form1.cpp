@@ -376,6 +376,8 @@ void Form1::formLoad()
     res.CityTax = VariantNumber{};
     clearResultLabels();
     lbTaxVer->setText(q(st.federal.TaxVersion));
+    // Told once, before the readers take each such file as missing.
+    tellLinksLeadingOut(st.CurrentUser);
     printouts().readHeading();
     try {
         if (tableEditors().iowaSwitchOn())
@@ -608,6 +610,15 @@ void Form1::mnuNew_Click()
         Ui::message(QStringLiteral("........") + q(name) + QStringLiteral(" already exists. Use Open"));
         return;
     }
+    // A profile none of whose saves could be written is not begun.
+    if (const QStringList notFiles = filesNotUsable(profileFiles(name, false)); !notFiles.isEmpty()) {
+        Ui::message(QStringList{QStringLiteral("\"%1\" cannot be made: these files of its name are neither read "
+                                               "nor written, and no save could write them:")
+                                    .arg(q(name))} +
+                        notFiles + QStringList{QStringLiteral("Move them away, or choose another name.")},
+                    Buttons::Ok, Icon::Exclamation);
+        return;
+    }
     // Every file of the new profile is written in one save, the
     // calculation's at the end, which every write on the way joins. Not
     // made, nothing of the new profile is on disk and the program is back
@@ -668,7 +679,7 @@ void Form1::OpenFile()
     platform::FolderLock folderLock;
     if (otherFolder && !folderLock.acquire(folder)) {
         QDir::setCurrent(folderBefore);
-        platform::FolderLock::tellInUse(folder);
+        folderLock.tellRefusal();
         return;
     }
     const QString title = QFileInfo(*chosen).fileName();
@@ -719,6 +730,7 @@ void Form1::OpenFile()
     info.ckKpFix->setChecked(st.profile.KPlanIsFixed == 1);
     showDeductionCaptions();
     Clear_All();
+    tellLinksLeadingOut(st.CurrentUser);
 }
 
 void Form1::mnuExitItem_Click()
@@ -782,12 +794,13 @@ void Form1::mnuState_Click() { tableEditors().showStateEditor(); }
 
 void Form1::mnuHelpItem_Click()
 {
-    // The help document: in the current folder, else beside the program.
+    // The help document: in the current folder, else beside the program. A
+    // link there that leads out of the folder is not followed.
     const QString name = QStringLiteral("Wdk2k.html");
     QString path = QDir::current().filePath(name);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo(path).isFile() || legacy::leadsOutside(path.toStdString()))
         path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    if (!QFileInfo::exists(path) || !Ui::showHelp(path))
+    if (!QFileInfo(path).isFile() || !Ui::showHelp(path))
         Ui::message(QStringLiteral("The help file \"%1\" cannot be found or opened.").arg(name), Buttons::Ok,
                     Icon::Exclamation);
 }
@@ -822,6 +835,10 @@ void Form1::cmdPeriod_Click()
     if (!chosen || chosen->isEmpty())
         return;
     const std::string title = QFileInfo(*chosen).fileName().toStdString();
+    if (const QStringList notFile = filesNotUsable({title}); !notFile.isEmpty()) {
+        Ui::message(notFile + QStringList{QStringLiteral("Nothing was read from it.")}, Buttons::Ok, Icon::Exclamation);
+        return;
+    }
     try {
         if (legacy::canOpenForReading(title)) {
             const std::array<float, 8> amounts = readPayPeriodFile(title);

@@ -2,10 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStringList>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "core/paycalc.h"
 #include "core/profile_files.h"
@@ -17,6 +22,7 @@
 #include "core/windows/transaction.h"
 #include "legacy/durable.h"
 #include "legacy/seqfile.h"
+#include "platform/ui.h"
 
 namespace wagedesk {
 
@@ -132,6 +138,11 @@ QString describeError(const std::exception &error)
                    "or when the program starts again.")
             .arg(shown(*e), QString::fromStdString(shownFile(e->kept())), QString::fromUtf8(e->what()));
     }
+    if (auto *e = dynamic_cast<const legacy::LinkOutsideError *>(&error))
+        return QStringLiteral(
+                   "The file \"%1\" is a link that leads outside the profile's folder, to \"%2\": nothing is "
+                   "read or written through it.\r\nNothing was written.")
+            .arg(shown(*e), QString::fromStdString(e->leadsTo().string()));
     if (auto *e = dynamic_cast<const legacy::FileAccessError *>(&error))
         return QStringLiteral("The file \"%1\" could not be written or read.\r\n%2")
             .arg(shown(*e), QString::fromUtf8(e->what()));
@@ -144,6 +155,58 @@ QString describeError(const std::exception &error)
         return reports.join(QStringLiteral("\r\n\r\n"));
     }
     return QString::fromUtf8(error.what());
+}
+
+std::vector<std::string> profileFiles(const std::string &user, bool shared)
+{
+    std::vector<std::string> files;
+    for (const char *ext : {kUserSettingsExt, kUserDetailsExt, kCafeteriaExt, kOvertimeWeeklyExt, kOvertimeBiWeeklyExt})
+        files.push_back(profileFileName(user, ext));
+    for (std::vector<std::string> more : {tableEditors().profileFiles(user), records().profileFiles(user),
+                                          shared ? printouts().sharedFiles() : std::vector<std::string>{}})
+        files.insert(files.end(), more.begin(), more.end());
+    return files;
+}
+
+QStringList filesNotUsable(const std::vector<std::string> &files)
+{
+    namespace fs = std::filesystem;
+    QStringList lines;
+    for (const std::string &file : files) {
+        const QString name = QString::fromStdString(file);
+        if (const std::optional<fs::path> to = legacy::leadsOutside(file)) {
+            lines << QStringLiteral("\"%1\" is a link that leads outside the folder, to \"%2\".")
+                         .arg(name, QString::fromStdString(to->string()));
+            continue;
+        }
+        // Links of the folder are followed to their file, which is then
+        // looked at, never opened: a pipe is not waited on.
+        std::error_code ec;
+        const fs::file_status st = fs::status(file, ec);
+        if (st.type() == fs::file_type::not_found)
+            continue;
+        if (ec)
+            lines << QStringLiteral("\"%1\" cannot be reached: %2.").arg(name, QString::fromStdString(ec.message()));
+        else if (fs::is_directory(st))
+            lines << QStringLiteral("\"%1\" is a folder, not a file.").arg(name);
+        else if (fs::is_fifo(st))
+            lines << QStringLiteral("\"%1\" is a pipe, not a file.").arg(name);
+        else if (fs::exists(st) && !fs::is_regular_file(st))
+            lines << QStringLiteral("\"%1\" is not a file.").arg(name);
+    }
+    return lines;
+}
+
+void tellLinksLeadingOut(const std::string &user)
+{
+    const QStringList lines = filesNotUsable(profileFiles(user, true));
+    if (lines.isEmpty())
+        return;
+    platform::Ui::message(
+        QStringList{QStringLiteral("These files of the folder \"%1\" are neither read nor written:")
+                        .arg(QDir::toNativeSeparators(QDir::currentPath()))} +
+            lines + QStringList{QStringLiteral("Move them away, or put the profile's own files in their place.")},
+        platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
 void SaveOT()

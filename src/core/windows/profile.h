@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/numbers.h"
 
@@ -75,5 +77,21 @@ void LoadUserSettings(SettingsRead read = SettingsRead::KeepTracker);
 
 // A message for an error of the profile commands, naming the file or box.
 QString describeError(const std::exception &error);
+
+// The files of the profile `user` in the current folder, by name: its
+// settings files and every subsystem's (TableEditors, Records); with
+// `shared`, also those kept there for every profile (Printouts).
+std::vector<std::string> profileFiles(const std::string &user, bool shared);
+// The files of the folder the program can neither read nor write, one line
+// each naming it and why: a link that leads out of the folder (and where
+// to), a folder, a pipe or anything else that is no file. Empty when each
+// of `files` is a file, a link to one of the folder, or missing. Nothing is
+// opened.
+QStringList filesNotUsable(const std::vector<std::string> &files);
+// Start-up and File Open: tells in one message every such file of the
+// profile `user` and of its folder. The readers take each as missing,
+// without a word, and no save writes one (legacy::SaveBatch refuses a link
+// that leads out, and a target that is no file).
+void tellLinksLeadingOut(const std::string &user);
 
 }  // namespace wagedesk

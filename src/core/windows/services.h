@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/paycalc.h"
 
@@ -61,6 +62,12 @@ public:
     virtual void showStateEditor() {}
     virtual void showCityEditor() {}
     virtual void showNonCityEditor() {}
+    // The table files of the profile `user`, by name.
+    virtual std::vector<std::string> profileFiles(const std::string &user) const
+    {
+        (void)user;
+        return {};
+    }
 };
 
 // The overtime tracker's boxes as the settings writer takes them: the
@@ -133,6 +140,13 @@ public:
     virtual void showYearToDate() {}
     virtual void showOvertime() {}
     virtual void showVacation() {}
+    // The year files (both frequencies) and the leave file of the profile
+    // `user`, by name.
+    virtual std::vector<std::string> profileFiles(const std::string &user) const
+    {
+        (void)user;
+        return {};
+    }
 };
 
 class Printouts {
@@ -149,6 +163,9 @@ public:
     // carries what the user saved.
     virtual void readHeading() {}
     virtual void unloadChecks() {}
+    // The files kept beside the profiles for all of them (the print
+    // heading's), by name.
+    virtual std::vector<std::string> sharedFiles() const { return {}; }
 };
 
 // The services in use. Each is the core's own until the application

@@ -15,6 +15,7 @@
 #include "core/windows/program.h"
 #include "platform/textprinter.h"
 #include "platform/ui.h"
+#include "printing/heading_file.h"
 #include "printing/offsets.h"
 #include "printing/printouts.h"
 #include "printing/windows/checks.h"
@@ -153,6 +154,7 @@ public:
     void showHeader() override { Forms::get<DialogHeader>().showForm(); }
     void readHeading() override { LoadHeader(); }
     void unloadChecks() override { Forms::unload(frmChecks::kName); }
+    std::vector<std::string> sharedFiles() const override { return {kPrintHeadingFile}; }
 };
 
 }  // namespace

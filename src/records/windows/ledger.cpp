@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -19,7 +18,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "core/version.h"
 #include "core/windows/entry.h"
@@ -831,8 +832,22 @@ void frmYear::ToExcel()
     book.setTitle(sheet.title);
 
     const QString path = QDir::current().absoluteFilePath(q(payrecords::workbookFileName(st.CurrentUser)));
+    // What lies at the name, looked at without following a link: the
+    // export replaces a link, never writes through it, and is asked first
+    // as for a file; a folder or a pipe there is no workbook to replace.
+    std::error_code ec;
+    const std::filesystem::file_status there = std::filesystem::symlink_status(path.toStdString(), ec);
+    const bool taken = !ec && std::filesystem::exists(there);
+    if (taken && !std::filesystem::is_regular_file(there) && !std::filesystem::is_symlink(there)) {
+        Ui::message(QStringLiteral("The workbook \"%1\" cannot be written: %2 has its name.\r\nNothing was written.")
+                        .arg(path, std::filesystem::is_directory(there)
+                                       ? QStringLiteral("a folder")
+                                       : QStringLiteral("something other than a file")),
+                    Buttons::Ok, Icon::Exclamation);
+        return;
+    }
     // The workbook of an earlier export may hold what the user added to it.
-    if (QFileInfo(path).isFile() &&
+    if (taken &&
         Ui::message(QStringLiteral("The workbook \"%1\" already exists.\r\nDo you want to replace it?").arg(path),
                     Buttons::YesNo, Icon::Question) != Answer::Yes)
         return;

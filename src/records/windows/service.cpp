@@ -24,6 +24,7 @@
 #include "records/windows/ledger.h"
 #include "records/windows/stores.h"
 #include "records/windows/tracker.h"
+#include "records/year_file.h"
 #include "records/year_store.h"
 
 namespace wagedesk::payrecords {
@@ -266,6 +267,11 @@ public:
     }
 
     void showVacation() override { Forms::get<DialogVac>().showForm(); }
+
+    std::vector<std::string> profileFiles(const std::string &user) const override
+    {
+        return {yearFileName(user, kTrue), yearFileName(user, kFalse), leaveFileName(user)};
+    }
 };
 
 }  // namespace

@@ -516,6 +516,10 @@ public:
     void showStateEditor() override { tables::showStateEditor(); }
     void showCityEditor() override { tables::showCityEditor(); }
     void showNonCityEditor() override { tables::showNonCityEditor(); }
+    std::vector<std::string> profileFiles(const std::string &user) const override
+    {
+        return tables::profileTableFiles(user);
+    }
 };
 
 }  // namespace
