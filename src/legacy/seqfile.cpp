@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "legacy/durable.h"
@@ -20,6 +21,21 @@ constexpr std::string_view kFalse = "#FALSE#";
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether data[from, to) holds a CR or an LF; memchr keeps it to a fast
+// pass over the item's bytes.
+bool hasLineEnd(const std::string &data, std::size_t from, std::size_t to)
+{
+    if (to <= from)
+        return false;
+    const char *first = data.data() + from;
+    const std::size_t length = to - from;
+    return std::memchr(first, '\n', length) != nullptr || std::memchr(first, '\r', length) != nullptr;
+}
+
+// A UTF-8 byte-order mark, which some editors put at the start of a file
+// they save; it is no part of the first item.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string quoteForMessage(std::string_view value, bool quoted)
 {
@@ -64,6 +80,13 @@ bool parseNumber(std::string_view text, double &out)
 
 // ---------------------------------------------------------------- writer
 
+std::string storableText(std::string text)
+{
+    for (char &c : text)
+        c = storableChar(c);
+    return text;
+}
+
 void SeqWriter::separate()
 {
     if (recordStarted_)
@@ -80,7 +103,7 @@ SeqWriter &SeqWriter::text(std::string_view value, std::string_view label)
     }
     buffer_ += '"';
     for (char c : value)
-        buffer_ += c == '"' ? '\'' : c;
+        buffer_ += storableChar(c);
     buffer_ += '"';
     return *this;
 }
@@ -165,9 +188,18 @@ FileBytes SeqWriter::finished() const
 
 // ---------------------------------------------------------------- reader
 
-SeqReader::SeqReader(fs::path file) : file_(std::move(file)), data_(readWholeFile(file_)) {}
+SeqReader::SeqReader(fs::path file) : file_(std::move(file)), data_(readWholeFile(file_)) { skipByteOrderMark(); }
 
-SeqReader::SeqReader(std::string contents, fs::path name) : file_(std::move(name)), data_(std::move(contents)) {}
+SeqReader::SeqReader(std::string contents, fs::path name) : file_(std::move(name)), data_(std::move(contents))
+{
+    skipByteOrderMark();
+}
+
+void SeqReader::skipByteOrderMark()
+{
+    if (std::string_view(data_).starts_with(kByteOrderMark))
+        pos_ = kByteOrderMark.size();
+}
 
 bool SeqReader::atEnd() const
 {
@@ -281,13 +313,35 @@ SeqReader::Item SeqReader::next()
 
     if (data_[pos_] == '"') {
         item.quoted = true;
-        std::size_t close = data_.find('"', pos_ + 1);
-        if (close == std::string::npos)
-            close = size;  // unclosed: the rest is the text
-        item.value.assign(data_, pos_ + 1, close - pos_ - 1);
-        pos_ = close < size ? close + 1 : size;
-        while (pos_ < size && data_[pos_] != ',' && !isLineEnd(data_[pos_]))
+        const std::size_t open = pos_ + 1;
+        const std::size_t close = data_.find('"', open);
+        // A text never holds a line end: one before the closing quote means
+        // the quote was left open, and the text would swallow what follows.
+        const std::size_t textEnd = close == std::string::npos ? size : close;
+        if (close == std::string::npos || hasLineEnd(data_, open, textEnd)) {
+            std::size_t lineEnd = open;
+            while (lineEnd < size && !isLineEnd(data_[lineEnd]))
+                ++lineEnd;
+            fail(", item " + std::to_string(items_ + 1) + ": the quoted text " +
+                     quoteForMessage(std::string_view(data_).substr(open, lineEnd - open), false) +
+                     " has no closing quote on its line",
+                 item.start);
+        }
+        item.value.assign(data_, open, close - open);
+        pos_ = close + 1;
+        while (pos_ < size && isBlank(data_[pos_]))
             ++pos_;
+        // Only the item's end may follow its closing quote: anything else
+        // (a mistyped separator, a stray quote) would shift every later item.
+        if (pos_ < size && data_[pos_] != ',' && !isLineEnd(data_[pos_])) {
+            std::size_t end = pos_;
+            while (end < size && !isLineEnd(data_[end]))
+                ++end;
+            fail(", item " + std::to_string(items_ + 1) + ": the quoted text " + quoteForMessage(item.value, true) +
+                     " is followed by " + quoteForMessage(std::string_view(data_).substr(pos_, end - pos_), false) +
+                     " where a comma or the line's end must come",
+                 pos_);
+        }
         endItem();
     } else {
         std::size_t end = pos_;

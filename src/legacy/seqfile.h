@@ -23,6 +23,19 @@ struct Empty {
 };
 using Variant = std::variant<Empty, std::string, double, bool>;
 
+// A character as a text item holds it: a double quote would end the text
+// and a line end would leave it open, so they are written as a single quote
+// and a space.
+constexpr char storableChar(char c)
+{
+    if (c == '"')
+        return '\'';
+    return c == '\r' || c == '\n' ? ' ' : c;
+}
+// The text as the file will hold it (storableChar), for a window that keeps
+// in memory what its file will.
+std::string storableText(std::string text);
+
 // Makes a file's bytes, record by record, for a save (durable.h) to write.
 class SeqWriter {
 public:
@@ -30,9 +43,10 @@ public:
     explicit SeqWriter(std::filesystem::path file) : file_(std::move(file)) {}
 
     // Items of the current record; a comma goes between items.
-    // A double quote inside a text is written as a single quote, since
-    // the format cannot hold it. The label names where the text comes from
-    // (a box, say), for the message when the file would be too large.
+    // A double quote inside a text is written as a single quote and a line
+    // end as a space (storableChar), since the format cannot hold them. The
+    // label names where the text comes from (a box, say), for the message
+    // when the file would be too large.
     SeqWriter &text(std::string_view value, std::string_view label = {});
     SeqWriter &number(float value);   // seven significant digits
     SeqWriter &number(double value);  // fifteen significant digits
@@ -67,12 +81,15 @@ private:
 
 // Reads items in order; a comma and a line end are alike. Accepts LF alone
 // (and CR alone) as a line end and leading-dot numbers (".0525", "-.5").
+// A UTF-8 byte-order mark at the very start of the data is skipped.
 //
 // How the items are cut:
 // - Spaces and tabs before an item are skipped.
-// - A quoted item runs to the next double quote (commas and line ends
-//   inside are part of the text); the reader then skips whatever follows up
-//   to and including the next comma or line end.
+// - A quoted item runs to the next double quote on its line (commas inside
+//   are part of the text). Only spaces and tabs may follow the closing
+//   quote, then the comma or line end, which is consumed, or the end of
+//   the data. Anything else after it, or a line end (or the end of the
+//   data) before it, is damage: FileFormatError naming the line.
 // - An unquoted item runs to the next comma or line end, which is consumed;
 //   spaces and tabs at its end are dropped. It may be empty.
 // So every comma and every line end closes exactly one item: ",,,\r\n" is
@@ -91,8 +108,8 @@ public:
     // Reads from memory; name is used in error messages.
     SeqReader(std::string contents, std::filesystem::path name);
 
-    // Each throws FileFormatError when the file has no item left or the item
-    // cannot be taken as the asked kind.
+    // Each throws FileFormatError when the file has no item left, the item
+    // is damaged (a quoted item, above) or cannot be taken as the asked kind.
     std::string text();    // a quoted text, or an unquoted item as it stands
     double number();       // a number item; an empty item reads 0
     float numberF();       // number() rounded to float (range checked)
@@ -125,6 +142,7 @@ private:
         std::size_t start = 0;  // offset in the data, for messages
     };
     Item next();
+    void skipByteOrderMark();
     double toNumber(const Item &item) const;
     [[noreturn]] void fail(const std::string &what, std::size_t at) const;
     [[noreturn]] void wrongKind(const Item &item, const std::string &kind) const;

@@ -1,6 +1,5 @@
 #include "records/leave.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -20,13 +19,6 @@ bool setText(std::string &box, const std::string &text)
         return false;
     box = text;
     return true;
-}
-
-// The file cannot hold a double quote inside a text: it would end the text.
-std::string storableDate(std::string text)
-{
-    std::replace(text.begin(), text.end(), '"', '\'');
-    return text;
 }
 
 // A balance label's text as a single-precision number; 0 when it holds none.
@@ -69,7 +61,7 @@ void takeAccount(LeaveAccount &account, const LeaveFrameTexts &frame)
 {
     for (int i = 0; i < kLeaveRows; ++i) {
         account.Taken[i] = static_cast<float>(leaveValue(frame.txtCnt[i]));
-        account.Date[i] = storableDate(frame.txtDate[i]);
+        account.Date[i] = legacy::storableText(frame.txtDate[i]);
     }
     account.Balance = labelValue(frame.lbBal);
     account.Start = static_cast<float>(leaveValue(frame.txtBal));

@@ -147,6 +147,10 @@ TEST_F(FederalFileCopies, ALineWithMoreOrFewerItemsIsDamageNamingIt)
         {"an item too many on the first line", replaced("102,377,102,.1\r\n", "102,377,102,.1,0\r\n"), 1},
         {"an item too few on a bracket line", replaced("377,1212,377,.15,27.5", "377,1212,377,.15"), 2},
         {"a heading of two items", replaced("\"SINGLE WEEKLY\"", "\"SINGLE\",\"WEEKLY\""), 7},
+        {"a semicolon after a heading", replaced("\"SINGLE WEEKLY\"\r\n", "\"SINGLE WEEKLY\";\r\n"), 7},
+        {"a heading's closing quote left out", replaced("\"SINGLE WEEKLY\"", "\"SINGLE WEEKLY"), 7},
+        {"a semicolon for the comma before the version", replaced(".86,\"2005", ".86;\"2005"), 35},
+        {"the version's closing quote left out", replaced("Jan 2005\"", "Jan 2005"), 35},
         {"an allowance too many", replaced("0,61.54,123.08", "0,61.54,123.08,0"), 29},
         {"a line after the last", good + "0\r\n", 36},
     };
@@ -160,6 +164,14 @@ TEST_F(FederalFileCopies, ALineWithMoreOrFewerItemsIsDamageNamingIt)
             EXPECT_EQ(e.line(), c.line) << e.what();
         }
     }
+}
+
+// A UTF-8 byte-order mark, as an editor may put before the first line, is
+// no part of the first number.
+TEST_F(FederalFileCopies, AByteOrderMarkAtTheStartIsSkipped)
+{
+    const fs::path file = put(dir_ / "Federal.dat", "\xEF\xBB\xBF" + shippedBytes());
+    EXPECT_EQ(readFederalFile(file), readFederalFile(kShipped));
 }
 
 // The current folder is changed and restored around each case.

@@ -329,6 +329,10 @@ TEST_F(ProfileFilesTest, PayPeriodFileNamingWritingAndReading)
     const std::array<float, 8> back = readPayPeriodFile(file);
     EXPECT_EQ(back, (std::array<float, 8>{8, 0.1f, 0, 2.5f, 0, 0, 0, 125.75f}));
 
+    // A byte-order mark an editor put before the first amount is skipped.
+    put(at("marked.prv"), "\xEF\xBB\xBF" + bytes(file));
+    EXPECT_EQ(readPayPeriodFile(at("marked.prv")), back);
+
     put(at("short.prv"), "8\r\n0\r\n0\r\n2.5\r\n0\r\n0\r\n0\r\n");
     EXPECT_THROW(readPayPeriodFile(at("short.prv")), legacy::FileFormatError);
     put(at("text.prv"), "8\r\n\"x\"\r\n0\r\n2.5\r\n0\r\n0\r\n0\r\n1\r\n");

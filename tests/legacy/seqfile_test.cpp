@@ -82,9 +82,12 @@ TEST(SeqReaderCut, ItemsAsTheReaderTakesThem)
         {"leading dot", ".0525,-.5,+.5", {0.0525, -0.5, 0.5}},
         {"exponent", "1E+20,1e-05,-2.5E3", {1e20, 1e-05, -2500.0}},
         {"quoted commas", "\"a, b\",c", {s("a, b"), s("c")}},
-        {"quoted line end", "\"a\r\nb\"\r\n", {s("a\r\nb")}},
-        {"after closing quote skip to comma", "\"a\" junk,2", {s("a"), 2.0}},
-        {"unclosed quote runs to end", "\"abc", {s("abc")}},
+        {"blanks after a closing quote", "\"a\" \t,\"b\"\t\r\n\"c\"  ", {s("a"), s("b"), s("c")}},
+        {"closing quote at the end of the data", "1,\"a\"", {1.0, s("a")}},
+        {"byte-order mark before a text", "\xEF\xBB\xBF\"ACME Corp\",\"b\"\r\n", {s("ACME Corp"), s("b")}},
+        {"byte-order mark before a number", "\xEF\xBB\xBF-.5,2\n", {-0.5, 2.0}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+        {"a mark after the start is text", "1,\xEF\xBB\xBFx", {1.0, s("\xEF\xBB\xBFx")}},
         {"empty middle", "1,,3", {1.0, E, 3.0}},
         {"four empties then more", ",,,\r\n5\r\n", {E, E, E, E, 5.0}},
         {"four empties at end", ",,,", {E, E, E, E}},
@@ -175,6 +178,59 @@ TEST(SeqReaderErrors, ShortFileAndWrongKindNameTheFile)
     } catch (const FileFormatError &e) {
         EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
     }
+}
+
+// A quoted item ends at its closing quote on its own line, and only blanks
+// and the item's end may follow: a mistyped separator, a quote left open or
+// stray text is damage naming the line, never items read out of place.
+TEST(SeqReaderQuotes, AQuotedItemNotClosedOrNotEndedIsDamageNamingTheLine)
+{
+    struct Case {
+        const char *name;
+        std::string input;
+        std::size_t line;
+        const char *says;
+    };
+    const std::vector<Case> cases = {
+        {"a semicolon for the comma", "1,2\r\n\"1 Main St\";\"State, City Zip Code\",\"Soc Sec #\"\r\n", 2,
+         "line 2, item 3: the quoted text \"1 Main St\" is followed by ';\"State, City Zip Code\",\"Soc Sec #\"' "
+         "where a comma or the line's end must come"},
+        {"its closing quote left out", "\"1 Main St,\"State, City Zip Code\",\"Soc Sec #\"\r\n", 1,
+         "item 1: the quoted text \"1 Main St,\" is followed by 'State, City Zip Code\",\"Soc Sec #\"'"},
+        {"open to the line's end", "\"a\",\"b\r\n\"c\"\r\n", 1,
+         "line 1, item 2: the quoted text 'b' has no closing quote on its line"},
+        {"open to the end of the data", "1\r\n\"abc", 2, "line 2, item 2: the quoted text 'abc' has no closing quote"},
+        {"open at LF alone", "\"a\nb\"\n", 1, "no closing quote"},
+        {"open at CR alone", "\"a\rb\"\r", 1, "no closing quote"},
+        {"a quote alone", "1,\"", 1, "the quoted text '' has no closing quote"},
+        {"text after blanks", "\"a\" b,2", 1, "is followed by 'b,2'"},
+        {"a second quoted text", "\"a\"\"b\"", 1, "is followed by '\"b\"'"},
+        {"after a byte-order mark", "\xEF\xBB\xBF\"a\"x", 1, "is followed by 'x'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeqReader r(c.input, "Emp.and");
+        try {
+            while (!r.atEnd())
+                r.skip();
+            ADD_FAILURE() << "no error";
+        } catch (const FileFormatError &e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("Emp.and: ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+            EXPECT_EQ(e.line(), c.line) << what;
+        }
+    }
+
+    // A text with a quote or a line end, as a box may hold after a paste, is
+    // written so that it reads back whole.
+    SeqWriter w("Header.sav");
+    w.text("ACME \"Corp\"\r\nand\nSons\r").text("b").endRecord();
+    EXPECT_EQ(w.contents(), "\"ACME 'Corp'  and Sons \",\"b\"\r\n");
+    SeqReader r(w.contents(), "Header.sav");
+    EXPECT_EQ(r.line(2).text(), legacy::storableText("ACME \"Corp\"\r\nand\nSons\r"));
+    EXPECT_EQ(r.text(), "b");
+    EXPECT_NO_THROW(r.end());
 }
 
 // A reader that knows its format's lines finds a line with an item too many

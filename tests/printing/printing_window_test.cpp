@@ -951,6 +951,23 @@ TEST_F(Printouts, TheSavedHeadingHeadsTheFirstPrintoutOfARun)
     EXPECT_EQ(state().heading, PrintHeading{});
 }
 
+// A heading file saved by an editor that puts a UTF-8 byte-order mark
+// first: the mark is no part of the company's name, which the dialog shows
+// without quotes and its OK saves without them, and with no mark.
+TEST_F(Printouts, AHeadingFileWithAByteOrderMarkReadsAsWritten)
+{
+    write(QStringLiteral("Header.sav"), "\xEF\xBB\xBF\"ACME Corp\",\"12 Main St\",\"Albany\",\"ID 7\"\r\n");
+    Form1 &f = startEmployee();
+    EXPECT_EQ(askedTexts().filter(QStringLiteral("Header.sav")), QStringList());
+    EXPECT_EQ(state().heading, (PrintHeading{"ACME Corp", "12 Main St", "Albany", "ID 7"}));
+    f.mnuHeader->trigger();
+    DialogHeader &h = Forms::get<DialogHeader>();
+    EXPECT_EQ(h.txtHeader[0]->text(), QStringLiteral("ACME Corp"));
+    h.OKButton->click();
+    EXPECT_EQ(read(QStringLiteral("Header.sav")), QByteArray("\"ACME Corp\",\"12 Main St\",\"Albany\",\"ID 7\"\r\n"));
+    EXPECT_EQ(state().heading.HeadingLine1, "ACME Corp");
+}
+
 TEST_F(Printouts, ADamagedOrUnwritableHeadingFileIsNamed)
 {
     Form1 &f = startEmployee();

@@ -73,6 +73,40 @@ protected:
         calculate(f);
         return f;
     }
+    // The default profile's files: every settings file, the leave record
+    // with 8 days of vacation, the year with week 1, the print heading.
+    Form1 &startWithRecords(bool biWeekly = false)
+    {
+        Form1 &f = startWithEveryFile();
+        if (biWeekly) {
+            userInfo([](frmTaxInfo &info) { info.optBiWeek->setChecked(true); });
+            f.cmdOT->click();
+            type(Forms::get<Form2>().txtOT[0], QStringLiteral("250.5"));
+            Forms::get<Form2>().cmdADD->click();
+            Forms::get<Form2>().cmdClose->click();
+            calculate(f);
+        }
+        f.Command1->click();
+        type(Forms::get<DialogVac>().Vac.txtBal, QStringLiteral("8"));
+        Forms::get<DialogVac>().OKButton->click();
+        f.cmdYear->click();
+        QTest::mouseClick(Forms::get<frmYear>().Label2[0], Qt::LeftButton);
+        Ui::script(Answer::Yes);
+        Forms::get<MDIForm1>().mnuClose_Click();
+        f.mnuHeader->trigger();
+        Forms::get<DialogHeader>().OKButton->click();
+        return f;
+    }
+    // The messages of the questions asked since the last clearAsked() that
+    // name the file.
+    static QStringList toldOf(const QString &file)
+    {
+        QStringList told;
+        for (const platform::Question &q : Ui::asked())
+            if (q.kind == platform::Question::Kind::Message && q.text.contains(QLatin1Char('"') + file))
+                told << q.text;
+        return told;
+    }
     // What the store holds of each file.
     static void expectValuesOf(const QStringList &files)
     {
@@ -249,29 +283,6 @@ TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
 // have their own tests (tests/tables).
 TEST_F(Safekeeping, ALineWithAnItemMoreOrFewerIsToldOnceWithItsLine)
 {
-    // The default profile's files: every settings file, the leave record
-    // with 8 days of vacation, the year with week 1, the print heading.
-    const auto startWithRecords = [this](bool biWeekly) -> Form1 & {
-        Form1 &f = startWithEveryFile();
-        if (biWeekly) {
-            userInfo([](frmTaxInfo &info) { info.optBiWeek->setChecked(true); });
-            f.cmdOT->click();
-            type(Forms::get<Form2>().txtOT[0], QStringLiteral("250.5"));
-            Forms::get<Form2>().cmdADD->click();
-            Forms::get<Form2>().cmdClose->click();
-            calculate(f);
-        }
-        f.Command1->click();
-        type(Forms::get<DialogVac>().Vac.txtBal, QStringLiteral("8"));
-        Forms::get<DialogVac>().OKButton->click();
-        f.cmdYear->click();
-        QTest::mouseClick(Forms::get<frmYear>().Label2[0], Qt::LeftButton);
-        Ui::script(Answer::Yes);
-        Forms::get<MDIForm1>().mnuClose_Click();
-        f.mnuHeader->trigger();
-        Forms::get<DialogHeader>().OKButton->click();
-        return f;
-    };
     const auto nothing = [](Form1 &) {};
     const auto openLeave = [](Form1 &f) { f.Command1->click(); };
     const auto vacationUntaken = [](Form1 &) {
@@ -335,6 +346,178 @@ TEST_F(Safekeeping, ALineWithAnItemMoreOrFewerIsToldOnceWithItsLine)
             << told[0].toStdString();
         EXPECT_EQ(read(file + QStringLiteral(".damaged")), damaged);
         c.check(f);
+    }
+}
+
+// The details file's address line, hand-edited with a semicolon typed for
+// the comma after the address, or with the address's closing quote left
+// out: damage, told once as the program starts with the file and the line,
+// its copy kept. No box shows a text cut out of place (the file's values are
+// not taken), and the save that then replaces the file leaves the copy, with
+// every text the user gave, as it was.
+TEST_F(Safekeeping, AnAddressLineMistypedOrLeftOpenIsToldOnceAndNoTextIsCut)
+{
+    const QByteArray written("\"1 Main St\",\"State, City Zip Code\",\"Soc Sec #\"");
+    const struct {
+        const char *what;
+        QByteArray line;
+    } cases[] = {
+        {"a semicolon for the comma", "\"1 Main St\";\"State, City Zip Code\",\"Soc Sec #\""},
+        {"the closing quote left out", "\"1 Main St,\"State, City Zip Code\",\"Soc Sec #\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        removeAll();
+        restart();
+        userInfo([](frmTaxInfo &info) {
+            info.txtAddress->setText(QStringLiteral("1 Main St"));
+            info.txtStateCityZip->setText(QStringLiteral("State, City Zip Code"));
+        });
+        ASSERT_EQ(lines(QStringLiteral(".and")).value(4), QString::fromLatin1(written));
+        const QByteArray damaged = read(QStringLiteral(".and")).replace(written, c.line);
+        write(QStringLiteral(".and"), damaged);
+
+        Ui::clearAsked();
+        restart();
+        const QStringList told = toldOf(QStringLiteral(".and"));
+        ASSERT_EQ(told.size(), 1) << askedTexts().join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The file \".and\" is damaged"))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("line 5, item 13: "))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("A copy of it is kept as \".and.damaged\".")));
+        EXPECT_EQ(read(QStringLiteral(".and.damaged")), damaged);
+
+        // The boxes show what they show with no details file.
+        userInfo([](frmTaxInfo &info) {
+            EXPECT_EQ(info.txtAddress->text(), QStringLiteral("Employee's Address for Check"));
+            EXPECT_EQ(info.txtStateCityZip->text(), QStringLiteral("City, State Zip Code"));
+            EXPECT_EQ(info.txtSSnum->text(), QStringLiteral("Soc Sec #"));
+        });
+        EXPECT_EQ(lines(QStringLiteral(".and")).value(4),
+                  QStringLiteral("\"Employee's Address for Check\",\"City, State Zip Code\",\"Soc Sec #\""));
+        EXPECT_EQ(read(QStringLiteral(".and.damaged")), damaged) << "the copy keeps what the user gave";
+    }
+}
+
+// A box can hold a line end (pasted with the text): the file cannot, so it
+// is saved as a blank and the profile reads back whole.
+TEST_F(Safekeeping, ATextPastedWithALineEndIsSavedSoThatItReadsBack)
+{
+    start();
+    userInfo([](frmTaxInfo &info) { info.txtAddress->setText(QStringLiteral("1 Main St\r\nApt 2\n")); });
+    EXPECT_EQ(lines(QStringLiteral(".and")).value(4),
+              QStringLiteral("\"1 Main St  Apt 2 \",\"City, State Zip Code\",\"Soc Sec #\""));
+    Ui::clearAsked();
+    restart();
+    EXPECT_EQ(askedTexts(), QStringList());
+    EXPECT_EQ(state().profile.EmployeeAddress, "1 Main St  Apt 2 ");
+}
+
+// Every file with quoted items reads them alike: a semicolon typed for the
+// comma after one, or its closing quote left out, is damage told once, when
+// the file is read, naming its line, with the copy kept; nothing after it
+// is read out of place. (The table files: tests/tables; Federal.dat:
+// tests/core.)
+TEST_F(Safekeeping, AQuotedItemMistypedOrLeftOpenIsToldOnceWithItsLine)
+{
+    const auto nothing = [](Form1 &) {};
+    const auto openLeave = [](Form1 &f) { f.Command1->click(); };
+    const struct {
+        const char *file;
+        int line;  // its first quoted item is damaged
+        bool biWeekly;
+        std::function<void(Form1 &)> open;
+    } cases[] = {
+        {".use", 4, false, nothing},       {".use", 8, false, nothing}, {".and", 6, false, nothing},
+        {".ovw", 1, false, nothing},       {".ovb", 3, true, nothing},  {".hol", 22, false, openLeave},
+        {".hol", 41, false, openLeave},    {".yrw", 1, false, nothing}, {".yrb", 1, true, nothing},
+        {"Header.sav", 1, false, nothing},
+    };
+    for (const auto &c : cases) {
+        for (const bool semicolon : {true, false}) {
+            const QString file = QLatin1String(c.file);
+            SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.line) +
+                         (semicolon ? ": a semicolon" : ": left open"));
+            removeAll();
+            restart();
+            startWithRecords(c.biWeekly);
+            QList<QByteArray> fileLines = read(file).split('\n');
+            ASSERT_GT(fileLines.size(), c.line);
+            QByteArray &line = fileLines[c.line - 1];
+            const qsizetype close = line.indexOf('"', line.indexOf('"') + 1);
+            ASSERT_GT(close, 0) << line.toStdString();
+            if (!semicolon)
+                line.remove(close, 1);
+            else if (line[close + 1] == ',')
+                line[close + 1] = ';';
+            else
+                line.insert(close + 1, ';');
+            const QByteArray damaged = fileLines.join('\n');
+            write(file, damaged);
+
+            Ui::clearAsked();
+            Form1 &f = restart();
+            c.open(f);
+            const QStringList told = toldOf(file);
+            ASSERT_EQ(told.size(), 1) << askedTexts().join(QStringLiteral("\n---\n")).toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("line %1, ").arg(c.line))) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("A copy of it is kept as \"%1.damaged\".").arg(file)))
+                << told[0].toStdString();
+            EXPECT_EQ(read(file + QStringLiteral(".damaged")), damaged);
+        }
+    }
+}
+
+// A UTF-8 byte-order mark at the start of any file the program reads, as an
+// editor may save one, is skipped: nothing is told, every value is read as
+// the program wrote it, and the next save writes the file as before, with
+// no mark.
+TEST_F(Safekeeping, AByteOrderMarkAtTheStartOfAnyFileIsSkipped)
+{
+    const auto calculateAgain = [](Form1 &f) { f.cmdCal->click(); };
+    const auto nothing = [](Form1 &) {};
+    const struct {
+        const char *file;
+        std::function<void(Form1 &)> open, save;
+    } cases[] = {
+        {".use", nothing, calculateAgain},
+        {".and", nothing, calculateAgain},
+        {".cfe", nothing, calculateAgain},
+        {".ovw", nothing, calculateAgain},
+        {".sta", nothing, calculateAgain},
+        {".cti", nothing, calculateAgain},
+        {".nci", nothing, calculateAgain},
+        {".hol", [](Form1 &f) { f.Command1->click(); }, [](Form1 &) { Forms::get<DialogVac>().OKButton->click(); }},
+        // The week pasted again as it was.
+        {".yrw",
+         [](Form1 &f) {
+             calculate(f);
+             f.cmdYear->click();
+         },
+         [](Form1 &) {
+             QTest::mouseClick(Forms::get<frmYear>().Label2[0], Qt::LeftButton);
+             Ui::script(Answer::Yes);
+             Forms::get<MDIForm1>().mnuClose_Click();
+         }},
+        {"Header.sav", [](Form1 &f) { f.mnuHeader->trigger(); },
+         [](Form1 &) { Forms::get<DialogHeader>().OKButton->click(); }},
+    };
+    for (const auto &c : cases) {
+        const QString file = QLatin1String(c.file);
+        SCOPED_TRACE(c.file);
+        removeAll();
+        restart();
+        startWithRecords();
+        const QByteArray written = read(file);
+        ASSERT_FALSE(written.isEmpty());
+        write(file, "\xEF\xBB\xBF" + written);
+
+        Ui::clearAsked();
+        Form1 &f = restart();
+        c.open(f);
+        c.save(f);
+        EXPECT_EQ(askedTexts().filter(QStringLiteral("damaged")), QStringList());
+        EXPECT_EQ(read(file), written);
+        expectValuesOf(kSettingsFiles);
     }
 }
 

@@ -91,7 +91,8 @@ protected:
     }
 };
 
-// An item too many or too few on a line of each table file: the press that
+// An item too many or too few on a line of each table file, or a quoted
+// item not ended by its closing quote and a comma: the press that
 // finds it (the state and city files each press reads; the non-resident
 // file, which File Open read) tells it once, naming the line, shows no
 // figure, writes no file and leaves the main window as it was. Deleted or
@@ -110,6 +111,10 @@ TEST_F(DamagedTables, APressFindingATableDamagedShowsAndWritesNothing)
         {".cti", "308,5.85,0.0265,308,5.85", false},
         {".nci", "145,115,78,58,0", false},
         {".nci", "145,115,78", true},
+        // A quoted item (a quoted number still counts) mistyped or left open.
+        {".sta", "\"308\";12.31,0.045,308,12.31,0.045", true},
+        {".cti", "\"308,5.85,0.0265,308,5.85,0.0265", false},
+        {".nci", "\"145\" 115,78,58", false},
     };
     for (const auto &c : cases) {
         const QString file = QStringLiteral("t") + QLatin1String(c.ext);

@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "core/windows/entry.h"
 #include "core/windows/profile.h"
 #include "core/windows/program.h"
@@ -90,9 +88,9 @@ void DialogHeader::OKButton_Click()
 {
     std::array<std::string, 4> typed;
     for (int i = 0; i < 4; ++i) {
-        typed[i] = txtHeader[i]->text().toStdString();
-        // The file cannot hold a double quote; memory keeps what the file will.
-        std::replace(typed[i].begin(), typed[i].end(), '"', '\'');
+        // The file cannot hold a double quote or a line end; memory keeps
+        // what the file will.
+        typed[i] = legacy::storableText(txtHeader[i]->text().toStdString());
     }
     // Not saved, the heading is as it was: Cancel then changes nothing,
     // and the printouts keep the saved one.
