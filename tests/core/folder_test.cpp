@@ -22,6 +22,14 @@
 #include "core/windows/saveuser.h"
 #include "legacy/durable.h"
 #include "legacy/durable_journal.h"
+#include "printing/windows/heading.h"
+#include "printing/windows/printset.h"
+#include "records/windows/leave_window.h"
+#include "records/windows/ledger.h"
+#include "records/windows/tracker.h"
+#include "tables/windows/dialogcity.h"
+#include "tables/windows/dialognoncity.h"
+#include "tables/windows/dialogstate.h"
 #include "temp_folder.h"
 #include "test_disk.h"
 #include "window_fixture.h"
@@ -522,6 +530,76 @@ TEST_F(Folder, AFolderThatCannotBeWrittenIsToldOnceAndPutRightWhenItCanBe)
     EXPECT_EQ(wdtest::slurp(profiles_ / "Joe.and"), joeAnd);
     for (const auto &e : fs::directory_iterator(profiles_))
         EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+}
+
+// A save left unfinished while windows are open (another run that crashed
+// in the folder, a put-back that failed): each window's command that reads
+// or saves the profile is refused with the message the start gives, once;
+// none takes it for a damaged or a missing file, and no file changes.
+TEST_F(Folder, AnOpenWindowsCommandIsRefusedWhileASaveCannotBePutRight)
+{
+    struct Command {
+        const char *name;
+        std::function<void(Form1 &)> open;
+        std::function<void()> press;
+    };
+    const std::vector<Command> commands{
+        {"User Info's OK", [](Form1 &) { Forms::get<frmTaxInfo>(); }, [] { Forms::get<frmTaxInfo>().cmdOk->click(); }},
+        {"the state editor's SAVE", [](Form1 &f) { f.mnuState->trigger(); },
+         [] { Forms::get<DialogState>().OKButton->click(); }},
+        {"the state editor's Make Default", [](Form1 &f) { f.mnuState->trigger(); },
+         [] { Forms::get<DialogState>().cmdMkDefault->click(); }},
+        {"the state editor's Get Default", [](Form1 &f) { f.mnuState->trigger(); },
+         [] { Forms::get<DialogState>().cmdGetDefault->click(); }},
+        {"the city editor's SAVE", [](Form1 &f) { f.mnuCity->trigger(); },
+         [] { Forms::get<DialogCity>().OKButton->click(); }},
+        {"the non-resident editor's SAVE", [](Form1 &f) { f.mnuNonCity->trigger(); },
+         [] { Forms::get<DialogNonCity>().OKButton->click(); }},
+        {"the leave record's Save", [](Form1 &f) { f.Command1->click(); },
+         [] { Forms::get<DialogVac>().OKButton->click(); }},
+        {"the tracker's Undo", [](Form1 &f) { f.cmdOT->click(); }, [] { Forms::get<Form2>().cmdUndo->click(); }},
+        {"the heading's OK", [](Form1 &f) { f.mnuHeader->trigger(); },
+         [] { Forms::get<DialogHeader>().OKButton->click(); }},
+        {"the check offsets' Apply",
+         [](Form1 &f) {
+             f.mnuChecks->trigger();
+             Forms::get<dlgPrintSet>();
+         },
+         [] { Forms::get<dlgPrintSet>().cmdApply->click(); }},
+        {"the ledger's Close, saved", [](Form1 &f) { f.cmdYear->click(); },
+         [] {
+             Ui::script(Answer::Yes);
+             Forms::get<MDIForm1>().mnuClose->trigger();
+         }},
+    };
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.name);
+        Forms::unloadAll();
+        resetState();
+        putBackProfiles();
+        QDir::setCurrent(QString::fromStdString(profiles_.string()));
+        c.open(start());
+        crashASave();
+        const auto before = everything();
+        Ui::clearAsked();
+        {
+            TestDisk disk;
+            disk.fault = [](TestDisk::Call, TestDisk::Step step, const fs::path &) {
+                return step == TestDisk::Step::PutBack ? EROFS : 0;
+            };
+            c.press();
+            expectNothingRead(disk, {"Joe.use", "Joe.and"});
+        }
+        QStringList told = messages();
+        told.removeAll(QStringLiteral("     Do you want to save YTD"));
+        ASSERT_EQ(told.size(), 1) << messages().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(told.front().startsWith(QStringLiteral("The folder \"%1\" holds a save that did not finish")
+                                                .arg(QString::fromStdString(profiles_.string()))))
+            << told.front().toStdString();
+        EXPECT_EQ(Ui::pendingAnswers(), 0u);
+        EXPECT_EQ(everything(), before);
+        legacy::recoverUnfinishedSave(profiles_);
+    }
 }
 
 }  // namespace
