@@ -255,6 +255,20 @@ TEST_F(Reliability, ASaveLeftUnfinishedIsToldAndUndoneWhenTheProgramStarts)
     EXPECT_NE(read(QStringLiteral(".use")), use) << "still the new file";
     EXPECT_EQ(read(QStringLiteral(".cfe")), cfe) << "put back";
 
+    // The same run's next calculation, while the save still cannot be put
+    // back, reads nothing of the mixed files and writes nothing over them.
+    legacy::testing::setFaultHook([](legacy::testing::Step step, const std::filesystem::path &) {
+        return step == legacy::testing::Step::PutBack ? EROFS : 0;
+    });
+    Ui::clearAsked();
+    f.cmdCal->click();
+    legacy::testing::setFaultHook({});
+    ASSERT_EQ(Ui::asked().size(), 1u);
+    EXPECT_TRUE(lastAsked().contains(QStringLiteral("holds a save that did not finish"))) << lastAsked().toStdString();
+    EXPECT_TRUE(f.lbNet->text().isEmpty());
+    EXPECT_NE(read(QStringLiteral(".use")), use);
+    EXPECT_EQ(read(QStringLiteral(".cfe")), cfe);
+
     // A start that cannot put it back either says so, once, reads nothing
     // of the mixed files and leaves them; a calculation is refused with
     // the same message.

@@ -484,11 +484,11 @@ void Form1::clearAllResults()
 
 bool Form1::Calcu_late()
 {
-    if (!profileReady())
-        return false;
     // Emptied first, so a refused period never shows the figures of the
     // last one beside its entries.
     clearAllResults();
+    if (!profileReady())
+        return false;
     PayEntries entries;
     for (int i = 0; i < 8; ++i)
         entries.text[i] = txtAmount[i]->text().toStdString();
