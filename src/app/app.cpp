@@ -3,9 +3,11 @@
 #include "core/windows/about.h"
 #include "core/windows/datemain.h"
 #include "core/windows/form1.h"
+#include "core/windows/profile.h"
 #include "core/windows/saveuser.h"
 #include "core/windows/services.h"
 #include "core/windows/taxinfo.h"
+#include "legacy/files.h"
 #include "platform/folderlock.h"
 #include "platform/ui.h"
 #include "printing/windows/checks.h"
@@ -41,6 +43,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const legacy::UnfinishedSaveError &e) {
+        // Told as every command that meets it tells it.
+        platform::Ui::message(describeError(e), platform::Buttons::Ok, platform::Icon::Exclamation);
     } catch (const std::exception &e) {
         platform::Ui::message(QString::fromUtf8(e.what()), platform::Buttons::Ok, platform::Icon::Critical);
     }

@@ -87,7 +87,8 @@ PutBackError::PutBackError(const fs::path &file, const std::string &why, std::ve
                                           : "was not saved, but the files it replaced could not all be put back as "
                                             "they were (") +
                               why + (kept.empty() ? ")" : "): " + keptText(kept)),
-                          kept)
+                          kept),
+      why_(why), leftUnfinished_(leftUnfinished)
 {
 }
 
@@ -111,7 +112,8 @@ DamagedJournalError::DamagedJournalError(const fs::path &journal, const std::str
                       out += (i == 0 ? " " : ", ") + quoted(kept[i].kept);
                   return out + ".";
               }(),
-          kept)
+          kept),
+      why_(why)
 {
 }
 

@@ -134,6 +134,15 @@ public:
     PutBackError(const std::filesystem::path &file, const std::string &why, std::vector<Kept> kept,
                  bool leftUnfinished = false);
     const std::filesystem::path &kept() const;
+    // The reason alone ("the folder cannot be written: Permission denied").
+    const std::string &why() const { return why_; }
+    // True when file() is the folder holding a save left unfinished (a start,
+    // a reading or a save putting it right); false for the save just refused.
+    bool leftUnfinished() const { return leftUnfinished_; }
+
+private:
+    std::string why_;
+    bool leftUnfinished_;
 };
 
 // The journal of a save that did not finish cannot be trusted (it does not
@@ -144,6 +153,11 @@ public:
 class DamagedJournalError : public UnfinishedSaveError {
 public:
     DamagedJournalError(const std::filesystem::path &journal, const std::string &why, std::vector<Kept> kept);
+    // What is wrong with it, alone ("it names \"x\" twice").
+    const std::string &why() const { return why_; }
+
+private:
+    std::string why_;
 };
 
 // The longest file name, in bytes of one path component, that the file

@@ -156,6 +156,8 @@ std::optional<legacy::SeqReader> openTableFile(const std::filesystem::path &file
         return std::nullopt;
     try {
         return legacy::SeqReader(file);
+    } catch (const legacy::UnfinishedSaveError &) {
+        throw;  // nothing may be read: not a missing file
     } catch (const legacy::FileAccessError &) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/app.h"
+#include "legacy/files.h"
 #include "platform/ui.h"
 
 namespace {
@@ -68,6 +69,24 @@ TEST_F(ApplicationTest, TheEventLoopRunsOnAfterAnError)
     EXPECT_TRUE(later);
     ASSERT_EQ(Ui::asked().size(), 1u);
     EXPECT_EQ(Ui::asked()[0].text, QStringLiteral("A file cannot be written."));
+}
+
+// A save left unfinished that escapes a command is told as the commands
+// tell it: the folder, why, and what nothing is read or saved until.
+TEST_F(ApplicationTest, ASaveLeftUnfinishedThatEscapesACommandIsToldInTheCommandsWords)
+{
+    QTimer::singleShot(0, qApp, [] {
+        throw legacy::PutBackError("/nowhere/profiles", "the folder cannot be written: Read-only file system", {},
+                                   true);
+    });
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    ASSERT_EQ(Ui::asked().size(), 1u);
+    EXPECT_TRUE(Ui::asked()[0].text.startsWith(
+        QStringLiteral("The folder \"/nowhere/profiles\" holds a save that did not finish, and its files could not "
+                       "all be put back as they were: the folder cannot be written")))
+        << Ui::asked()[0].text.toStdString();
+    EXPECT_EQ(Ui::asked()[0].icon, Icon::Exclamation);
 }
 
 }  // namespace

@@ -218,7 +218,8 @@ TEST_F(Reliability, StaleTemporaryFilesGoAtStartUp)
 // A save left unfinished (its put-back failed as the disk turned read-only)
 // is told with where the old file is kept; the next start puts it back
 // before it reads the profile, so the figures are the ones the user was
-// told stay. One the start cannot put back is told, and left for the next.
+// told stay. One the start cannot put back is told once, nothing of the
+// profile is read, and it is left for the next.
 TEST_F(Reliability, ASaveLeftUnfinishedIsToldAndUndoneWhenTheProgramStarts)
 {
     Form1 &f = start();
@@ -254,17 +255,47 @@ TEST_F(Reliability, ASaveLeftUnfinishedIsToldAndUndoneWhenTheProgramStarts)
     EXPECT_NE(read(QStringLiteral(".use")), use) << "still the new file";
     EXPECT_EQ(read(QStringLiteral(".cfe")), cfe) << "put back";
 
-    // A start that cannot put it back either says so, and leaves it.
+    // The same run's next calculation, while the save still cannot be put
+    // back, reads nothing of the mixed files and writes nothing over them.
+    legacy::testing::setFaultHook([](legacy::testing::Step step, const std::filesystem::path &) {
+        return step == legacy::testing::Step::PutBack ? EROFS : 0;
+    });
+    Ui::clearAsked();
+    f.cmdCal->click();
+    legacy::testing::setFaultHook({});
+    ASSERT_EQ(Ui::asked().size(), 1u);
+    EXPECT_TRUE(lastAsked().contains(QStringLiteral("holds a save that did not finish"))) << lastAsked().toStdString();
+    EXPECT_TRUE(f.lbNet->text().isEmpty());
+    EXPECT_NE(read(QStringLiteral(".use")), use);
+    EXPECT_EQ(read(QStringLiteral(".cfe")), cfe);
+
+    // A start that cannot put it back either says so, once, reads nothing
+    // of the mixed files and leaves them; a calculation is refused with
+    // the same message.
     legacy::testing::setFaultHook([](legacy::testing::Step step, const std::filesystem::path &) {
         return step == legacy::testing::Step::PutBack ? EROFS : 0;
     });
     Forms::unloadAll();
     resetState();
     Ui::clearAsked();
-    start();
+    Form1 &blocked = start();
+    ASSERT_EQ(Ui::asked().size(), 1u);
+    const QString told = lastAsked();
+    EXPECT_TRUE(told.contains(QStringLiteral("holds a save that did not finish"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("the folder cannot be written"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\".use\" holds the new contents; its old contents are kept as \".")))
+        << told.toStdString();
+    EXPECT_NE(state().profile.PayRate1, 99.0f) << "the new .use was read";
+    Ui::clearAsked();
+    blocked.txtAmount[0]->setText(QStringLiteral("40"));
+    blocked.cmdCal->click();
     legacy::testing::setFaultHook({});
-    EXPECT_TRUE(lastAsked().startsWith(QStringLiteral("The save was not made"))) << lastAsked().toStdString();
+    ASSERT_EQ(Ui::asked().size(), 1u);
+    EXPECT_EQ(lastAsked(), told);
+    EXPECT_TRUE(blocked.lbNet->text().isEmpty());
     EXPECT_TRUE(exists(QStringLiteral(".WageDesk.journal")));
+    EXPECT_NE(read(QStringLiteral(".use")), use);
+    EXPECT_EQ(read(QStringLiteral(".cfe")), cfe);
 
     // The next start puts it back, and reads the profile as it was.
     Forms::unloadAll();

@@ -17,6 +17,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "core/federal.h"
 #include "core/profile_files.h"
 #include "core/windows/about.h"
@@ -263,9 +265,9 @@ Form1::Form1() : platform::Form(kName)
     connect(cmdClear, &QPushButton::clicked, this, [this] { Clear_All(); });
     connect(cmdSavePrev, &QPushButton::clicked, this, [this] { cmdSavePrev_Click(); });
     connect(cmdPeriod, &QPushButton::clicked, this, [this] { cmdPeriod_Click(); });
-    connect(cmdYear, &QPushButton::clicked, this, [] { records().showYearToDate(); });
-    connect(cmdOT, &QPushButton::clicked, this, [] { records().showOvertime(); });
-    connect(Command1, &QPushButton::clicked, this, [] { records().showVacation(); });
+    connect(cmdYear, &QPushButton::clicked, this, [this] { gated([] { records().showYearToDate(); }); });
+    connect(cmdOT, &QPushButton::clicked, this, [this] { gated([] { records().showOvertime(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { gated([] { records().showVacation(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { mnuPrintSheetItem_Click(); });
     cmdYear->setEnabled(records().available());
     cmdOT->setEnabled(records().available());
@@ -296,7 +298,7 @@ void Form1::buildMenus()
     mnuOpen = item(file, "mnuOpen", "&Open", "Ctrl+O", [this] { mnuOpen_Click(); });
     mnuSave = item(file, "mnuSave", "&Save", "Ctrl+S", [this] { mnuSave_Click(); });
     separator(file, "mnuDash3");
-    mnuChecks = item(file, "mnuChecks", "C&hecks", "Ctrl+H", [] { printouts().showChecks(); });
+    mnuChecks = item(file, "mnuChecks", "C&hecks", "Ctrl+H", [this] { gated([] { printouts().showChecks(); }); });
     separator(file, "mnuDash6");
     mnuPrintSheetItem = item(file, "mnuPrintSheetItem", "Print Sheet", nullptr, [this] { mnuPrintSheetItem_Click(); });
     mnuPrintItem = item(file, "mnuPrintItem", "&Print Image", "Ctrl+P", [this] { mnuPrintItem_Click(); });
@@ -305,18 +307,20 @@ void Form1::buildMenus()
     mnuExitItem = item(file, "mnuExitItem", "E&xit", "Ctrl+X", [this] { mnuExitItem_Click(); });
 
     QMenu *forms = menu("mnuForms", "Forms");
-    mnuVac = item(forms, "mnuVac", "&Vacation", "Ctrl+V", [] { records().showVacation(); });
-    mnuOtItem = item(forms, "mnuOtItem", "OT %", nullptr, [] { records().showOvertime(); });
-    mnuYear = item(forms, "mnuYear", "&Year to Date", "Ctrl+Y", [] { records().showYearToDate(); });
+    mnuVac = item(forms, "mnuVac", "&Vacation", "Ctrl+V", [this] { gated([] { records().showVacation(); }); });
+    mnuOtItem = item(forms, "mnuOtItem", "OT %", nullptr, [this] { gated([] { records().showOvertime(); }); });
+    mnuYear = item(forms, "mnuYear", "&Year to Date", "Ctrl+Y", [this] { gated([] { records().showYearToDate(); }); });
 
     QMenu *options = menu("mnuOptions", "Options");
-    mnuHeader = item(options, "mnuHeader", "H&eader", "Ctrl+E", [] { printouts().showHeader(); });
+    mnuHeader = item(options, "mnuHeader", "H&eader", "Ctrl+E", [this] { gated([] { printouts().showHeader(); }); });
     separator(options, "mnuDash2");
     mnuTaxInfoItem = item(options, "mnuTaxInfoItem", "&User Info", "Ctrl+U", [this] { mnuTaxInfoItem_Click(); });
     separator(options, "mnuDash5");
     mnuState = item(options, "mnuState", "S&tate Tax", "Ctrl+T", [this] { mnuState_Click(); });
-    mnuCity = item(options, "mnuCity", "C&ity Tax", "Ctrl+I", [] { tableEditors().showCityEditor(); });
-    mnuNonCity = item(options, "mnuNonCity", "Non City Tax", nullptr, [] { tableEditors().showNonCityEditor(); });
+    mnuCity = item(options, "mnuCity", "C&ity Tax", "Ctrl+I",
+                   [this] { gated([] { tableEditors().showCityEditor(); }); });
+    mnuNonCity = item(options, "mnuNonCity", "Non City Tax", nullptr,
+                      [this] { gated([] { tableEditors().showNonCityEditor(); }); });
 
     QMenu *help = menu("mnuHelp", "Help");
     mnuHelpItem = item(help, "mnuHelpItem", "He&lp", "Ctrl+L", [this] { mnuHelpItem_Click(); });
@@ -346,25 +350,37 @@ void Form1::clearResultLabels()
 }
 
 // A save that did not finish (a crash, a power cut, or a put-back that
-// failed) is undone, and the temporaries saves left go. One that cannot
-// be undone is told: its journal and its old files stay for the next try.
-void Form1::settleUnfinishedSave()
+// failed) is undone. One that cannot be put right (the folder cannot be
+// written, its journal cannot be trusted) is told, and false returned: its
+// journal and its old files stay for the next try, and nothing of the
+// folder may be read or saved meanwhile.
+bool Form1::settleUnfinishedSave()
 {
     try {
         legacy::recoverUnfinishedSave({});
     } catch (const legacy::FileError &e) {
         tell(e);
+        return false;
     }
-    legacy::removeStaleTemporaries({});
+    return true;
+}
+
+bool Form1::profileReady()
+{
+    if (!settleUnfinishedSave())
+        return false;
+    // The start read nothing of this folder: it is read now, as the start
+    // would have, before the command reads or saves the profile.
+    if (std::exchange(profileUnread_, false)) {
+        legacy::removeStaleTemporaries({});
+        readStartProfile();
+    }
+    return true;
 }
 
 void Form1::formLoad()
 {
-    // A save cut short by a crash is undone whole before anything is read,
-    // and what it left behind goes.
-    settleUnfinishedSave();
     ProgramState &st = state();
-    LoadFederalTables(st, programFolder());
     st.profile.DefaultPayRate = 7.5f;
     PayResult &res = st.result;
     res.GrossLessKPlan = res.NetPay = 0;
@@ -375,6 +391,22 @@ void Form1::formLoad()
     res.SDIAmount = res.SUIAmount = 0;
     res.CityTax = VariantNumber{};
     clearResultLabels();
+    // A save cut short by a crash is undone whole before anything is read,
+    // and what it left behind goes. One that cannot be put right is told
+    // here, once: the program starts with nothing of the folder read, and
+    // every command that reads or saves a profile tries again first.
+    if (!settleUnfinishedSave()) {
+        profileUnread_ = true;
+        return;
+    }
+    legacy::removeStaleTemporaries({});
+    readStartProfile();
+}
+
+void Form1::readStartProfile()
+{
+    ProgramState &st = state();
+    LoadFederalTables(st, programFolder());
     lbTaxVer->setText(q(st.federal.TaxVersion));
     // Told once, before the readers take each such file as missing.
     tellLinksLeadingOut(st.CurrentUser);
@@ -457,6 +489,8 @@ bool Form1::Calcu_late()
     // Emptied first, so a refused period never shows the figures of the
     // last one beside its entries.
     clearAllResults();
+    if (!profileReady())
+        return false;
     PayEntries entries;
     for (int i = 0; i < 8; ++i)
         entries.text[i] = txtAmount[i]->text().toStdString();
@@ -589,10 +623,16 @@ Answer askToSaveSettings()
 
 }  // namespace
 
-void Form1::mnuSave_Click() { showSaveUser(); }
+void Form1::mnuSave_Click()
+{
+    if (profileReady())
+        showSaveUser();
+}
 
 void Form1::mnuNew_Click()
 {
+    if (!profileReady())
+        return;
     if (!records().settleYearToDate())
         return;
     const Answer save = Ui::message(QStringLiteral("........SAVE PREVIOUS USER?"), Buttons::YesNoEscCancels, Icon::None,
@@ -690,6 +730,8 @@ void Form1::OpenFile()
     try {
         checkProfileName(name);
         // Nothing is read of a save left unfinished: it is undone first.
+        // One that cannot be is told (below), once, and the profile that
+        // was open stays.
         legacy::recoverUnfinishedSave({});
         // What the profile's files do not give takes the new-profile
         // values, never those of the profile open before.
@@ -710,12 +752,20 @@ void Form1::OpenFile()
         if (Forms::isLoaded(frmTaxInfo::kName))
             Forms::unload(frmTaxInfo::kName);
         tell(e);
+        // Nothing was read of the folder the program started in: nothing is
+        // shown of it either (the user information window's load writes
+        // its store back).
+        if (profileUnread_)
+            return;
         try {
             showDeductionCaptions();
         } catch (const std::exception &) {
         }
         return;
     }
+    // A start that read nothing had no print heading either.
+    if (std::exchange(profileUnread_, false))
+        printouts().readHeading();
     if (otherFolder) {
         // The folder before is released as the local lock goes.
         platform::FolderLock::ofRun().swap(folderLock);
@@ -778,6 +828,8 @@ void Form1::mnuPrintItem_Click()
 
 void Form1::mnuPrintSheetItem_Click()
 {
+    if (!profileReady())
+        return;
     if (!Ui::choosePrinter(this))
         return;
     try {
@@ -788,9 +840,17 @@ void Form1::mnuPrintSheetItem_Click()
     }
 }
 
-void Form1::mnuTaxInfoItem_Click() { Ui::showModal(&Forms::get<frmTaxInfo>()); }
+void Form1::mnuTaxInfoItem_Click()
+{
+    if (profileReady())
+        Ui::showModal(&Forms::get<frmTaxInfo>());
+}
 
-void Form1::mnuState_Click() { tableEditors().showStateEditor(); }
+void Form1::mnuState_Click()
+{
+    if (profileReady())
+        tableEditors().showStateEditor();
+}
 
 void Form1::mnuHelpItem_Click()
 {
@@ -811,6 +871,8 @@ void Form1::txtWeek_Click() { Ui::showModal(&Forms::get<frmDateMain>()); }
 
 void Form1::cmdSavePrev_Click()
 {
+    if (!profileReady())
+        return;
     const std::string dateText = txtWeek->text().toStdString();
     const std::string fileName = payPeriodFileName(dateText, state().CurrentUser);
     std::array<float, 8> amounts{};
@@ -831,6 +893,8 @@ void Form1::cmdSavePrev_Click()
 
 void Form1::cmdPeriod_Click()
 {
+    if (!profileReady())
+        return;
     const std::optional<QString> chosen = Ui::openFile(QStringLiteral("Saved Files (*.prv)|*.prv"));
     if (!chosen || chosen->isEmpty())
         return;

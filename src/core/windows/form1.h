@@ -48,6 +48,12 @@ public:
     // Quit (the program has ended) the caller must stop at once; after a
     // refused save the command that asked for it is cancelled.
     frmSaveUser::Outcome showSaveUser();
+    // Before every command that reads or saves a profile: a save left
+    // unfinished in the working folder is put right first, as the start
+    // does. When it cannot be, the user is told once and false returned:
+    // the command stops, nothing read or saved. A profile the start could
+    // not read for it is read now, before the command goes on.
+    bool profileReady();
 
     // Commands.
     void cmdCal_Click();
@@ -101,10 +107,19 @@ protected:
 
 private:
     void buildMenus();
-    void settleUnfinishedSave();
+    bool settleUnfinishedSave();
+    void readStartProfile();
+    template <class Command> void gated(Command command)
+    {
+        if (profileReady())
+            command();
+    }
     void clearResultLabels();
     void clearAllResults();
     bool ending_ = false;
+    // The start found a save it could not put right: nothing of the folder
+    // has been read since (no profile was opened instead).
+    bool profileUnread_ = false;
 };
 
 // The folder of the program, where the shipped files lie.

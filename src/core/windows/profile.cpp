@@ -91,6 +91,36 @@ void checkProfileName(const std::string &name)
 namespace {
 
 QString shown(const legacy::FileError &e) { return QString::fromStdString(shownFile(e.absoluteFile())); }
+QString shownPath(const std::filesystem::path &file) { return QString::fromStdString(shownFile(file)); }
+// A folder by its whole path, without the trailing separator.
+QString shownFolder(const std::filesystem::path &folder)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QString::fromStdString(legacy::absoluteOf(folder).string())));
+}
+
+// Text taken from a file, as it can be shown: a control character (a line
+// break, a NUL byte) is shown by its code, never acted on.
+QString visible(const std::string &text)
+{
+    QString out;
+    for (const QChar c : QString::fromStdString(text))
+        out += c.category() == QChar::Other_Control ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                                    : QString(c);
+    return out;
+}
+
+// Each file of a save not put back, and where its old contents are.
+QString keptLines(const legacy::UnfinishedSaveError &e)
+{
+    QStringList lines;
+    for (const legacy::UnfinishedSaveError::Kept &k : e.keptFiles())
+        lines << (k.kept.empty()
+                      ? QStringLiteral("\"%1\" was made by that save and is still there.").arg(shownPath(k.file))
+                      : QStringLiteral("\"%1\" holds the new contents; its old contents are kept as "
+                                       "\"%2\".")
+                            .arg(shownPath(k.file), shownPath(k.kept)));
+    return lines.join(QStringLiteral("\r\n"));
+}
 
 QString damagedText(const legacy::FileFormatError &e, const DamagedCopy &copy)
 {
@@ -127,16 +157,37 @@ QString describeError(const std::exception &error)
                    "elsewhere, then save again.\r\nNothing was written.")
             .arg(shown(*e), QString::fromStdString(e->why()));
     if (auto *e = dynamic_cast<const legacy::PutBackError *>(&error)) {
-        if (e->kept().empty())
+        if (e->leftUnfinished())
             return QStringLiteral(
-                       "The save was not made, and \"%1\" could not be put back as it was.\r\n%2\r\n"
-                       "It will be put back at the next save, or when the program starts again.")
-                .arg(shown(*e), QString::fromUtf8(e->what()));
+                       "The folder \"%1\" holds a save that did not finish, and its files could not all be put "
+                       "back as they were: %2.\r\n%3\r\nNothing is read from the folder or saved in it until "
+                       "they are put back. The program tries again before every command that reads or saves a "
+                       "profile, and when it starts again.")
+                .arg(shownFolder(e->absoluteFile()), QString::fromStdString(e->why()), keptLines(*e));
+        const QString first = e->keptFiles().empty() ? shown(*e) : shownPath(e->keptFiles().front().file);
         return QStringLiteral(
-                   "The save was not made, and \"%1\" could not be put back as it was: its old "
-                   "contents are kept as \"%2\".\r\n%3\r\nThey will be put back at the next save, "
-                   "or when the program starts again.")
-            .arg(shown(*e), QString::fromStdString(shownFile(e->kept())), QString::fromUtf8(e->what()));
+                   "The save was not made, and \"%1\" could not be put back as it was: %2.\r\n%3\r\n"
+                   "They will be put back before the next command that reads or saves a profile, or when the "
+                   "program starts again; until then nothing is read from the folder or saved in it.")
+            .arg(first, QString::fromStdString(e->why()), keptLines(*e));
+    }
+    if (auto *e = dynamic_cast<const legacy::DamagedJournalError *>(&error)) {
+        QStringList kept;
+        for (const legacy::UnfinishedSaveError::Kept &k : e->keptFiles())
+            kept << QLatin1Char('"') + shownPath(k.kept) + QLatin1Char('"');
+        const QString where = kept.isEmpty() ? QStringLiteral("No file of the folder keeps old contents of that save.")
+                                             : QStringLiteral("The old contents of that save's files may be in %1.")
+                                                   .arg(kept.join(QStringLiteral(", ")));
+        return QStringLiteral(
+                   "The folder \"%1\" holds the journal of a save that did not finish, \"%2\", and it cannot "
+                   "be trusted: %3.\r\nNothing it names has been put back or removed, and the files of that save "
+                   "may be part saved. %4\r\nNothing is read from the folder or saved in it while the journal is "
+                   "there. %5")
+            .arg(shownFolder(e->absoluteFile().parent_path()),
+                 QString::fromStdString(e->absoluteFile().filename().string()), visible(e->why()), where,
+                 kept.isEmpty() ? QStringLiteral("Check the profile's files, then remove the journal.")
+                                : QStringLiteral("Check the profile's files, copy back from the files named what "
+                                                 "they need, then remove the journal."));
     }
     if (auto *e = dynamic_cast<const legacy::LinkOutsideError *>(&error))
         return QStringLiteral(

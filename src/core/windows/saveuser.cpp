@@ -55,6 +55,14 @@ void frmSaveUser::showProfileName() { txtSaveUser->setText(QString::fromStdStrin
 
 bool frmSaveUser::cmdSaveUser_Click()
 {
+    // A save left unfinished in the folder is put right first; while it
+    // cannot be, nothing is saved (told once).
+    if (!Forms::get<Form1>().profileReady()) {
+        outcome = Outcome::Refused;
+        if (isVisible())
+            hide();
+        return false;
+    }
     const std::string name = txtSaveUser->text().toStdString();
     const std::string current = state().CurrentUser;
     // The save takes the tracker's and the leave record's boxes into the

@@ -30,6 +30,8 @@ void LoadHeader()
     PrintHeading &heading = state().heading;
     try {
         heading = readHeaderFile(kPrintHeadingFile);
+    } catch (const legacy::UnfinishedSaveError &) {
+        throw;  // not a damaged file: the heading stays as it is
     } catch (const legacy::FileError &e) {
         // The dialog's load then puts the default names into every line.
         heading = PrintHeading{};

@@ -358,6 +358,8 @@ void DialogState::formLoad()
     shown_ = {st.stateSettings, st.profile.CalAllow, st.profile.RoundState};
     try {
         LoadUserSettings();
+    } catch (const legacy::UnfinishedSaveError &) {
+        throw;  // nothing of the folder may be read
     } catch (const std::exception &e) {
         // A damaged settings file is reported; the tables still load.
         Ui::message(describeError(e), Buttons::Ok, Icon::Exclamation);
@@ -538,6 +540,8 @@ void DialogState::LoadDefaultStateTables()
     try {
         if (legacy::canOpenForReading(details))
             readUserDetailsFile(details, d);
+    } catch (const legacy::UnfinishedSaveError &) {
+        throw;
     } catch (const legacy::FileError &e) {
         tellCorrupted(details, &e);
         return;

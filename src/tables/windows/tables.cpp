@@ -208,6 +208,8 @@ bool fillStateStoreFromFiles()
 {
     try {
         LoadUserSettings();
+    } catch (const legacy::UnfinishedSaveError &) {
+        throw;  // nothing of the folder may be read
     } catch (const std::exception &e) {
         // A damaged settings file is reported; the tables still load.
         tell(e);
