@@ -445,6 +445,10 @@ std::vector<fs::path> undo(const fs::path &folder, const std::vector<JournalEntr
 
 std::vector<fs::path> recoverUnfinishedSave(const fs::path &where)
 {
+    // Asked before every command that reads or saves: a folder without a
+    // journal is told at once.
+    if (!journalIn(where))
+        return {};
     const fs::path folder = absoluteOf(where.empty() ? fs::path(".") : where);
     const fs::path pending = folder / kJournalName;
     const fs::path done = folder / kDoneJournalName;
