@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 #include "legacy/durable.h"
@@ -22,15 +21,14 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether data[from, to) holds a CR or an LF; memchr keeps it to a fast
-// pass over the item's bytes.
+// Whether data[from, to) holds a CR or an LF. Both lie at or below '\r':
+// one compare passes over nearly every byte of a text.
 bool hasLineEnd(const std::string &data, std::size_t from, std::size_t to)
 {
-    if (to <= from)
-        return false;
-    const char *first = data.data() + from;
-    const std::size_t length = to - from;
-    return std::memchr(first, '\n', length) != nullptr || std::memchr(first, '\r', length) != nullptr;
+    for (const char *c = data.data() + from, *end = data.data() + to; c < end; ++c)
+        if (static_cast<unsigned char>(*c) <= '\r' && isLineEnd(*c))
+            return true;
+    return false;
 }
 
 // A UTF-8 byte-order mark, which some editors put at the start of a file
@@ -80,10 +78,22 @@ bool parseNumber(std::string_view text, double &out)
 
 // ---------------------------------------------------------------- writer
 
+namespace {
+
+// Every character storableChar changes lies at or below '"': one compare
+// passes over the rest, which is nearly every one.
+void makeStorable(char *first, char *last)
+{
+    for (; first != last; ++first)
+        if (static_cast<unsigned char>(*first) <= '"')
+            *first = storableChar(*first);
+}
+
+}  // namespace
+
 std::string storableText(std::string text)
 {
-    for (char &c : text)
-        c = storableChar(c);
+    makeStorable(text.data(), text.data() + text.size());
     return text;
 }
 
@@ -102,8 +112,9 @@ SeqWriter &SeqWriter::text(std::string_view value, std::string_view label)
         longestLabel_ = label;
     }
     buffer_ += '"';
-    for (char c : value)
-        buffer_ += storableChar(c);
+    const std::size_t from = buffer_.size();
+    buffer_ += value;
+    makeStorable(buffer_.data() + from, buffer_.data() + buffer_.size());
     buffer_ += '"';
     return *this;
 }
