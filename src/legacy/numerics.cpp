@@ -226,8 +226,27 @@ Decimal exactDecimal(double value)
     std::array<char, 800> buffer;
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                          std::chars_format::scientific, precision);
-    std::string_view text(buffer.data(), std::size_t(end - buffer.data()));
-    return *readNumber(text, false, "e");
+    // "-d.ddde+xx": the digits are taken as they stand, without the general
+    // reading, since every press formats hundreds of figures this way.
+    const char *p = buffer.data();
+    Decimal d;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    const char *exponentAt = std::find(p, static_cast<const char *>(end), 'e');
+    d.digits.reserve(std::size_t(exponentAt - p));
+    d.digits += *p;
+    if (exponentAt - p > 2)
+        d.digits.append(p + 2, exponentAt);
+    const char *exponentDigits = exponentAt + 1;
+    if (*exponentDigits == '+')
+        ++exponentDigits;
+    int exponent = 0;
+    std::from_chars(exponentDigits, static_cast<const char *>(end), exponent);
+    d.point = exponent + 1;
+    normalize(d);
+    return d;
 }
 
 // The value rounded to `keep` digits (at most 16) the quick way, from the

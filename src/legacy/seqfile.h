@@ -1,8 +1,9 @@
 // Sequential text files: which bytes a profile file holds. One record per
 // line ending CR LF; text items between double quotes with no escape;
 // numbers as decimal text with a period; "#TRUE#" and "#FALSE#"; an empty
-// variant as nothing between commas. How the bytes reach the disk is
-// durable.h's; the standard library only.
+// variant as nothing between commas. The bytes come from durable.h's
+// readWholeFile and go to the disk through its save; only which bytes a
+// file holds is decided here.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,13 @@ std::string storableText(std::string text);
 class SeqWriter {
 public:
     // `file` names where the save will write it.
-    explicit SeqWriter(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit SeqWriter(std::filesystem::path file) : file_(std::move(file))
+    {
+        // Room for the largest of the program's usual files at once: every
+        // press makes them all, and growing a few bytes at a time would move
+        // each many times.
+        buffer_.reserve(8192);
+    }
 
     // Items of the current record; a comma goes between items.
     // A double quote inside a text is written as a single quote and a line
