@@ -71,16 +71,6 @@ const std::string kNewUse = "\"new use\"\r\n";
 constexpr const char *kPending = ".WageDesk.journal";
 constexpr const char *kDone = ".WageDesk.journal.done";
 
-// What the user is told: the message boxes only.
-QStringList messages()
-{
-    QStringList out;
-    for (const platform::Question &q : Ui::asked())
-        if (q.kind == platform::Question::Kind::Message)
-            out << q.text;
-    return out;
-}
-
 // Three folders side by side: "profiles", where the program saved the
 // default profile (pay rate 99) and Joe, beside a note of the user's, a
 // file named as another profile's and a link "out" to the folder

@@ -125,16 +125,6 @@ protected:
         return {};
     }
 
-    // The message boxes shown since the last clearAsked().
-    static QStringList messages()
-    {
-        QStringList texts;
-        for (const platform::Question &q : Ui::asked())
-            if (q.kind == platform::Question::Kind::Message)
-                texts << q.text;
-        return texts;
-    }
-
     // The default profile's files, made as a user makes them: a paid
     // employee calculated once (settings, tables, leave record) and the
     // print heading saved; with `profile`, saved under that name too.

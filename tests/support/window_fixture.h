@@ -50,6 +50,16 @@ protected:
         return f;
     }
 
+    // The texts of the message boxes shown since the last clearAsked().
+    static QStringList messages()
+    {
+        QStringList texts;
+        for (const platform::Question &q : platform::Ui::asked())
+            if (q.kind == platform::Question::Kind::Message)
+                texts << q.text;
+        return texts;
+    }
+
     QString path(const QString &name) const { return QDir(folder.path()).filePath(name); }
     bool exists(const QString &name) const { return QFile::exists(path(name)); }
     QByteArray read(const QString &name) const

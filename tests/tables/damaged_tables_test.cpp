@@ -73,15 +73,6 @@ protected:
                 all[name] = read(name);
         return all;
     }
-    // The texts of the message boxes shown since the last clearAsked().
-    static QStringList messages()
-    {
-        QStringList texts;
-        for (const platform::Question &q : Ui::asked())
-            if (q.kind == platform::Question::Kind::Message)
-                texts << q.text;
-        return texts;
-    }
     // The file with its second line replaced.
     QByteArray withSecondLine(const QString &name, const QByteArray &line) const
     {
