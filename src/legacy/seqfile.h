@@ -43,9 +43,9 @@ public:
     // `file` names where the save will write it.
     explicit SeqWriter(std::filesystem::path file) : file_(std::move(file))
     {
-        // Room for the largest of the program's usual files at once: every
-        // press makes them all, and growing a few bytes at a time would move
-        // each many times.
+        // Room for most of the program's files at once: every press makes
+        // them all, and growing a few bytes at a time would move each of
+        // them many times.
         buffer_.reserve(8192);
     }
 
