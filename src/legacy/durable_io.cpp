@@ -34,6 +34,12 @@ fs::path folderOf(const fs::path &file)
     return folder.empty() ? fs::path(".") : folder;
 }
 
+std::string_view folderAsWritten(const fs::path &file)
+{
+    const std::string_view name = file.native();
+    return name.substr(0, name.rfind('/') + 1);
+}
+
 namespace {
 
 // True when the two paths name the same folder, however they reach it.

@@ -43,6 +43,9 @@ private:
 
 // The folder a path lies in ("." for a bare name).
 fs::path folderOf(const fs::path &file);
+// The same as written, up to and with its last separator ("" for a bare
+// name), without parsing the path: for the checks every press makes.
+std::string_view folderAsWritten(const fs::path &file);
 
 // Where a file of a folder is: symbolic links are followed only while they
 // lead to a file of the same folder (which may itself be reached by

@@ -488,8 +488,7 @@ void settleBeforeReading(const fs::path &file)
 {
     // Nothing is read of a save left unfinished: it is put right first, or
     // the reading is refused as the save would be.
-    const std::string_view name = file.native();
-    if (liesIn(name.substr(0, name.rfind('/') + 1), kJournalName))
+    if (liesIn(folderAsWritten(file), kJournalName))
         recoverUnfinishedSave(folderOf(file));
 }
 

@@ -22,14 +22,6 @@ using namespace durable;
 
 namespace {
 
-// The path's folder as written, without parsing it.
-std::string_view folderPart(const fs::path &file)
-{
-    const std::string_view name = file.native();
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
-}
-
 SaveBatch *&batchBeingMade()
 {
     static SaveBatch *batch = nullptr;
@@ -621,7 +613,7 @@ void SaveBatch::commit()
             if (!first) {
                 first = &f;
                 folder = folderOf(f.file);
-            } else if (folderPart(f.file) != folderPart(first->file) &&
+            } else if (folderAsWritten(f.file) != folderAsWritten(first->file) &&
                        absoluteOf(folderOf(f.file)) != absoluteOf(folder)) {
                 throw std::logic_error("a save's files lie in more than one folder: " + f.file.string());
             }

@@ -454,6 +454,16 @@ TEST_F(SeqFileDisk, ABatchIsMadeOnceAndEndsCommittedOrDiscarded)
         next.discard();
     }
     EXPECT_EQ(slurp(a), "\"new\"\r\n");
+    {
+        // Files of two folders, one of them the root named by its separator
+        // alone: no one journal could name them both.
+        SaveBatch batch;
+        batch.add(bytes("/wd-no-such-file", "new"));
+        batch.add(bytes("wd-no-such-file", "new"));
+        EXPECT_THROW(batch.commit(), std::logic_error);
+    }
+    EXPECT_FALSE(fs::exists("/wd-no-such-file"));
+    EXPECT_FALSE(fs::exists("wd-no-such-file"));
     EXPECT_THROW(
         {
             SaveBatch batch;
