@@ -353,9 +353,9 @@ std::optional<QString> Ui::openFile(const QString &filter, const QString &title)
     }
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    const QFileInfo file(*chosen);
-    QDir::setCurrent(file.absolutePath());
-    return file.absoluteFilePath();
+    // The working folder stays: only the command that moves the program
+    // (File Open, with the folder's lock) makes the file's folder current.
+    return QFileInfo(*chosen).absoluteFilePath();
 }
 
 bool Ui::printerDialog(QPrinter &printer, QWidget *parent)
