@@ -85,7 +85,7 @@ void FileBeside::replaceTarget()
     if (!ec && fs::is_regular_file(old))
         fs::permissions(path_, old.permissions(), ec);  // best effort
     if (const int err = legacy::disk().rename(legacy::Step::Replace, path_, target_))
-        throw FileBesideError(errnoText(err));
+        throw FileBesideError("it could not be given its name: " + errnoText(err));
     placed_ = true;
     // The rename itself reaches the disk with the folder.
     const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();

@@ -664,21 +664,4 @@ void Ui::reset()
     state().printerChosen = false;
 }
 
-bool printWindowImage(QWidget *window, QPrinter &printer)
-{
-    if (!window)
-        return false;
-    const QPixmap image = window->grab();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    // The printer's device metrics are its printable area, where the
-    // painter's origin sits.
-    const QSize page(printer.width(), printer.height());
-    const QSize size = image.deviceIndependentSize().toSize().scaled(page, Qt::KeepAspectRatio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
-    return painter.end();
-}
-
 }  // namespace platform

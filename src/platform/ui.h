@@ -157,8 +157,4 @@ struct UnansweredQuestion : std::runtime_error {
 // "Desc (*.a);;Other (*.b *.c)".
 QString qtFileFilter(const QString &filter);
 
-// Prints an image of a window, scaled to fit the page (aspect kept, at the
-// top left), on the printer. false when the printer cannot be started.
-bool printWindowImage(QWidget *window, QPrinter &printer);
-
 }  // namespace platform

@@ -495,28 +495,6 @@ TEST_F(RealDialogs, AModalWindowReturnsWhenHiddenOrDestroyed)
     EXPECT_TRUE(doomed.isNull());
 }
 
-TEST(PrintWindowImage, PrintsAWindowToAPdfFile)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QLabel window(QStringLiteral("NET PAY 1,234.56"));
-    window.resize(320, 200);
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("window.pdf")));
-    ASSERT_TRUE(platform::printWindowImage(&window, printer));
-    QFile pdf(dir.filePath(QStringLiteral("window.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
-
-    // A printer that cannot start: its file's folder does not exist.
-    QPrinter broken(QPrinter::HighResolution);
-    broken.setOutputFormat(QPrinter::PdfFormat);
-    broken.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/window.pdf")));
-    EXPECT_FALSE(platform::printWindowImage(&window, broken));
-}
-
 TEST(DatePicker, ReadsShortAndFullMonthDayYearInThisCentury)
 {
     const struct {

@@ -35,6 +35,7 @@
 #include "legacy/durable.h"
 #include "legacy/seqfile.h"
 #include "platform/folderlock.h"
+#include "platform/textprinter.h"
 #include "platform/ui.h"
 
 namespace wagedesk {
@@ -828,8 +829,9 @@ void Form1::mnuPrintItem_Click()
 {
     if (!Ui::choosePrinter(this))
         return;
-    if (!platform::printWindowImage(this, Ui::currentPrinter()))
-        Ui::message(QStringLiteral("The window could not be printed: the printer cannot be started."), Buttons::Ok,
+    const platform::PrintOutcome printed = platform::printWindowImage(this, Ui::currentPrinter());
+    if (!printed)
+        Ui::message(QStringLiteral("The window could not be printed.\r\n") + printed.error, Buttons::Ok,
                     Icon::Exclamation);
 }
 
