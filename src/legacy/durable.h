@@ -46,6 +46,10 @@ bool canOpenForReading(const std::filesystem::path &file);
 
 // The whole file, as above.
 std::string readWholeFile(const std::filesystem::path &file);
+// The same, but nothing is put right in its folder first: for a file of a
+// folder the program does not hold, where another program may be saving.
+// Every save replaces a file whole, so it reads the old bytes or the new.
+std::string readWholeFileAsItLies(const std::filesystem::path &file);
 
 // Where the file leads when it is a link that leads outside its folder;
 // nothing for any other file, or none.

@@ -24,6 +24,11 @@ bool canOpenForReading(const fs::path &file)
 std::string readWholeFile(const fs::path &file)
 {
     settleBeforeReading(file);
+    return readWholeFileAsItLies(file);
+}
+
+std::string readWholeFileAsItLies(const fs::path &file)
+{
     struct stat info {};
     std::string why;
     fs::path outside;

@@ -251,6 +251,7 @@ QString entryText(const Format &f, const Entry &e)
 void DatePicker::endEntry()
 {
     entering_ = false;
+    continued_ = false;
     keys_.clear();
 }
 
@@ -282,9 +283,12 @@ bool DatePicker::typeKey(const QKeyEvent *event)
         e = enter(f, keys_, 0, valuesOf(f, base_));
     }
     if (e.overflow) {
-        // A whole date typed, and more: the next one begins.
+        // A whole date typed, and more: the next one begins. Until it is
+        // whole it is not taken, so a key typed past the date by a slip
+        // (12/31/20055) never makes another date of it.
         keys_ = isDigit(c) ? QString(c) : QString();
         base_ = date();
+        continued_ = true;
         e = enter(f, keys_, 0, valuesOf(f, base_));
     }
 
@@ -294,20 +298,24 @@ bool DatePicker::typeKey(const QKeyEvent *event)
     // date the entry began on, never a neighbour of what was typed, and a
     // whole date refused shows that date again at once.
     const QDate typed = dateOf(f, e);
-    const bool taken = typed.isValid() && typed >= minimumDate() && typed <= maximumDate();
+    const bool taken = typed.isValid() && typed >= minimumDate() && typed <= maximumDate() &&
+                       (!continued_ || e.current == 3);
     const QDate kept = taken ? typed : base_;
     if (date() != kept)
         setDate(kept);
     const QString shown = taken || e.current == 3 ? locale().toString(kept, displayFormat()) : entryText(f, e);
-    untaken_ = taken || e.current == 3 ? QString() : shown;
+    const QString untaken = taken || e.current == 3 ? QString() : shown;
     if (edit->text() != shown) {
         // The date edit reads its text again when the cursor goes to another
         // section, putting its date back in place of what is no date; the
         // cursor the new text leaves at the end must find the last section
-        // current already.
+        // current already. What it reads there is the text shown so far,
+        // which untaken_ names until the new text goes in.
         setCurrentSectionIndex(sectionCount() - 1);
+        untaken_ = untaken;
         edit->setText(shown);
     }
+    untaken_ = untaken;
     // The date edit may have written the text its own way ("3/10/01").
     const Span span = spanOf(f, edit->text(), std::min(e.current, 2));
     edit->setSelection(int(span.start), int(span.length));

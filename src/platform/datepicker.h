@@ -11,7 +11,11 @@
 // moved on by itself, so "01/14/05", "1/14/05" and "011405" give the same
 // date. A date typed beyond the last section was typed whole from where the
 // cursor was, so it is read again from the first section: a whole date goes
-// in wherever the click put the cursor. Two-digit years are 2000-2099; a
+// in wherever the click put the cursor. Keys typed on past a whole date begin
+// the next date, which is taken only once it is whole (its last section
+// typed): until then, and when it is left part way, the date typed before
+// it stays, so a key typed past a date by a slip (12/31/20055, 12/31/055)
+// never makes another date. Two-digit years are 2000-2099; a
 // year typed with four digits into them (12/31/2005) is that year, when it
 // begins with 20 or 19. The picker takes what has been typed whenever it
 // is a date within the range; otherwise (a date outside it, or one that
@@ -75,12 +79,13 @@ private:
     bool typeKey(const QKeyEvent *event);
     void endEntry();
 
-    bool entering_ = false;  // an entry is under way
-    bool showing_ = false;   // the picker is changing its own text and date
-    QString keys_;           // the entry's keys since it (last) began
-    int firstSection_ = 0;   // the section it began in
-    QDate base_;             // the date it began on
-    QString untaken_;        // the entry's text while it is no date taken
+    bool entering_ = false;   // an entry is under way
+    bool continued_ = false;  // it went on past a whole date: taken only once whole
+    bool showing_ = false;    // the picker is changing its own text and date
+    QString keys_;            // the entry's keys since it (last) began
+    int firstSection_ = 0;    // the section it began in
+    QDate base_;              // the date it began on
+    QString untaken_;         // the entry's text while it is no date taken
 };
 
 }  // namespace platform

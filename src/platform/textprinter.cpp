@@ -1,16 +1,29 @@
 #include "platform/textprinter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
+
+#include "legacy/disk.h"
+#include "platform/filebeside.h"
 
 namespace platform {
 
@@ -215,6 +228,112 @@ QString printFailure(const QPrinter &printer)
                            : QStringLiteral("Printing on \"%1\" failed.").arg(destination(printer));
 }
 
+// The whole file, read back through its own descriptor; nothing when it
+// cannot be read (`err` set).
+std::optional<std::string> readBack(const std::filesystem::path &file, int &err)
+{
+    int fd = -1;
+    if ((err = legacy::disk().open(legacy::Step::Read, file, O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0, fd)) != 0)
+        return std::nullopt;
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            err = errno;
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// A document printed to a PDF file: the printer writes it beside the file
+// chosen, and it takes the file's place only once it is whole and on disk.
+// The printer is given the name chosen back however the document ends.
+class PdfAside {
+public:
+    explicit PdfAside(QPrinter &printer) : printer_(printer), chosen_(printer.outputFileName()) {}
+    ~PdfAside()
+    {
+        if (file_)
+            printer_.setOutputFileName(chosen_);
+    }
+    PdfAside(const PdfAside &) = delete;
+    PdfAside &operator=(const PdfAside &) = delete;
+
+    // Points the printer at a file beside the one chosen: "" or why the
+    // chosen file cannot be written.
+    QString begin()
+    {
+        if (chosen_.isEmpty())
+            return QStringLiteral("No file was chosen to print to.");
+        const QFileInfo target(QDir::current().absoluteFilePath(chosen_));
+        // A link at the name is replaced, as it would be by any file put
+        // there; what else lies there is no file to replace.
+        if (target.exists() && !target.isSymLink() && !target.isFile())
+            return QStringLiteral("The file \"%1\" cannot be written: %2.")
+                .arg(shown(), target.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is not a file"));
+        existed_ = target.exists() || target.isSymLink();
+        try {
+            file_.emplace(target.absoluteFilePath().toStdString());
+        } catch (const FileBesideError &e) {
+            return QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown(), QString::fromUtf8(e.what()));
+        }
+        printer_.setOutputFileName(QString::fromStdString(file_->path().string()));
+        return {};
+    }
+
+    // Once the document has ended: the file checked whole, flushed and put
+    // in its place. "" or why not.
+    QString finish()
+    {
+        int err = 0;
+        const std::optional<std::string> bytes = readBack(file_->path(), err);
+        if (!bytes)
+            return failed(QStringLiteral("it cannot be read back: %1").arg(QString::fromUtf8(std::strerror(err))));
+        if (const std::string fault = pdfFault(*bytes); !fault.empty())
+            return failed(QStringLiteral("it could not be written whole: %1 (%2 reached the disk, which may be full)")
+                              .arg(QString::fromStdString(fault), bytes->size() == 1
+                                                                      ? QStringLiteral("1 byte")
+                                                                      : QStringLiteral("%1 bytes").arg(bytes->size())));
+        try {
+            file_->replaceTarget();
+        } catch (const FileBesideError &e) {
+            if (file_->placed())
+                return QStringLiteral("The file \"%1\" was printed, but %2. It may be lost should the power fail.")
+                    .arg(shown(), QString::fromUtf8(e.what()));
+            return failed(QString::fromUtf8(e.what()));
+        }
+        return {};
+    }
+
+    // The document failed before its end.
+    QString failed(const QString &why) const
+    {
+        return QStringLiteral("Printing to the file \"%1\" failed%2.\r\n%3")
+            .arg(shown(), why.isEmpty() ? QString() : QStringLiteral(": ") + why,
+                 existed_ ? QStringLiteral("The file is left as it was.")
+                          : QStringLiteral("No file was made under its name."));
+    }
+
+private:
+    QString shown() const { return QDir::toNativeSeparators(chosen_); }
+
+    QPrinter &printer_;
+    const QString chosen_;
+    std::optional<FileBeside> file_;
+    bool existed_ = false;
+};
+
 PrintedDocument &printed()
 {
     static PrintedDocument last;
@@ -247,6 +366,14 @@ PrintOutcome printTextPage(const legacy::TextPage &page, QPrinter &printer)
         out.error = QStringLiteral("The printer \"%1\" is busy with another document.").arg(destination(printer));
         return out;
     }
+    std::optional<PdfAside> pdf;
+    if (toFile(printer)) {
+        pdf.emplace(printer);
+        if (const QString why = pdf->begin(); !why.isEmpty()) {
+            out.error = why;
+            return out;
+        }
+    }
     // The page setup takes effect for the document that begins next.
     const PageSetupKept kept(printer);
     if (page.landscape())
@@ -264,7 +391,7 @@ PrintOutcome printTextPage(const legacy::TextPage &page, QPrinter &printer)
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        out.error = startFailure(printer);
+        out.error = pdf ? pdf->failed({}) : startFailure(printer);
         return out;
     }
     const PrinterMetrics metrics(&printer);
@@ -295,16 +422,140 @@ PrintOutcome printTextPage(const legacy::TextPage &page, QPrinter &printer)
     if (!ok) {
         printer.abort();
         painter.end();
-        out.error = printFailure(printer);
+        out.error = pdf ? pdf->failed({}) : printFailure(printer);
         return out;
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        out.error = printFailure(printer);
+        out.error = pdf ? pdf->failed({}) : printFailure(printer);
         return out;
+    }
+    if (pdf) {
+        out.error = pdf->finish();
+        if (!out.error.isEmpty())
+            return out;
     }
     out.ok = true;
     printed() = PrintedDocument{page, out.layout};
     return out;
+}
+
+PrintOutcome printWindowImage(QWidget *window, QPrinter &printer)
+{
+    PrintOutcome out;
+    if (!window)
+        return out;
+    std::optional<PdfAside> pdf;
+    if (toFile(printer)) {
+        pdf.emplace(printer);
+        if (const QString why = pdf->begin(); !why.isEmpty()) {
+            out.error = why;
+            return out;
+        }
+    }
+    const QPixmap image = window->grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        out.error = pdf ? pdf->failed({}) : startFailure(printer);
+        return out;
+    }
+    // The printer's device metrics are its printable area, where the
+    // painter's origin sits.
+    const QSize page(printer.width(), printer.height());
+    const QSize size = image.deviceIndependentSize().toSize().scaled(page, Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        out.error = pdf ? pdf->failed({}) : printFailure(printer);
+        return out;
+    }
+    if (pdf) {
+        out.error = pdf->finish();
+        if (!out.error.isEmpty())
+            return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+namespace {
+
+bool pdfBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == '\0'; }
+bool pdfDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Blanks skipped from `at`; then the digits there, as a number (at most
+// 18 of them), with `at` past them. Nothing when there are none.
+std::optional<std::uint64_t> pdfNumber(std::string_view bytes, std::size_t &at)
+{
+    while (at < bytes.size() && pdfBlank(bytes[at]))
+        ++at;
+    const std::size_t from = at;
+    std::uint64_t value = 0;
+    while (at < bytes.size() && pdfDigit(bytes[at]) && at - from < 18)
+        value = value * 10 + std::uint64_t(bytes[at++] - '0');
+    if (at == from || (at < bytes.size() && pdfDigit(bytes[at])))
+        return std::nullopt;
+    return value;
+}
+
+// "N G obj" begins at `at`, N the object's number when given.
+bool objectAt(std::string_view bytes, std::size_t at, std::optional<std::uint64_t> number = std::nullopt)
+{
+    if (at >= bytes.size() || !pdfDigit(bytes[at]))
+        return false;
+    const std::optional<std::uint64_t> n = pdfNumber(bytes, at);
+    const std::optional<std::uint64_t> generation = n ? pdfNumber(bytes, at) : std::nullopt;
+    while (generation && at < bytes.size() && pdfBlank(bytes[at]))
+        ++at;
+    return generation && (!number || *n == *number) && bytes.substr(at).starts_with("obj");
+}
+
+}  // namespace
+
+std::string pdfFault(std::string_view bytes)
+{
+    if (!bytes.starts_with("%PDF-"))
+        return "it does not begin as a PDF file does";
+    std::size_t end = bytes.size();
+    while (end > 0 && pdfBlank(bytes[end - 1]))
+        --end;
+    const std::string_view body = bytes.substr(0, end);
+    if (!body.ends_with("%%EOF"))
+        return "it is cut short";
+    const std::size_t startxref = body.rfind("startxref");
+    std::size_t at = startxref + 9;
+    const std::optional<std::uint64_t> table = startxref == std::string_view::npos ? std::nullopt : pdfNumber(body, at);
+    if (!table || body.substr(at).find_first_not_of(" \r\n\t\f") != body.size() - 5 - at)
+        return "it is cut short";
+    if (*table >= startxref)
+        return "its parts are not where its table says";
+    if (objectAt(body, *table))
+        return {};  // a cross-reference stream
+    if (!body.substr(*table).starts_with("xref"))
+        return "its parts are not where its table says";
+    at = *table + 4;
+    // Subsections: the first object's number and a count, then that many
+    // entries of an offset, a generation and "n" (in use) or "f" (free).
+    for (;;) {
+        std::size_t next = at;
+        while (next < startxref && pdfBlank(body[next]))
+            ++next;
+        if (body.substr(next).starts_with("trailer"))
+            return {};
+        const std::optional<std::uint64_t> first = pdfNumber(body, at);
+        const std::optional<std::uint64_t> count = first ? pdfNumber(body, at) : std::nullopt;
+        if (!count || at >= startxref)
+            return "its cross-reference table is damaged";
+        for (std::uint64_t i = 0; i < *count; ++i) {
+            const std::optional<std::uint64_t> offset = pdfNumber(body, at);
+            const std::optional<std::uint64_t> generation = offset ? pdfNumber(body, at) : std::nullopt;
+            while (generation && at < startxref && pdfBlank(body[at]))
+                ++at;
+            if (!generation || at >= startxref || (body[at] != 'n' && body[at] != 'f'))
+                return "its cross-reference table is damaged";
+            if (body[at++] == 'n' && (*offset >= *table || !objectAt(body, *offset, *first + i)))
+                return "its parts are not where its table says";
+        }
+    }
 }
 
 }  // namespace platform

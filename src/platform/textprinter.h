@@ -28,12 +28,14 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "legacy/textpage.h"
 
 class QFontMetricsF;
 class QPrinter;
+class QWidget;
 
 namespace platform {
 
@@ -110,7 +112,27 @@ struct PrintOutcome {
 // the printer's orientation. The printer's page setup (orientation and
 // margins) is put back afterwards, so the next document comes out as the
 // user set it up. The printer must not be printing already.
+//
+// A printer that prints to a PDF file writes it beside the file chosen
+// (FileBeside), and the file takes the chosen name only once it is whole
+// (pdfFault) and on disk: a document that could not be written whole (a
+// full disk) fails, naming the file and why, and leaves nothing under the
+// name, or the file there before as it was. The printer keeps the file
+// name it was given.
 PrintOutcome printTextPage(const legacy::TextPage &page, QPrinter &printer);
+
+// Prints an image of a window, scaled to fit the page (aspect kept, at the
+// top left), on the printer; a PDF file as printTextPage writes one. The
+// layout of the outcome is empty.
+PrintOutcome printWindowImage(QWidget *window, QPrinter &printer);
+
+// Why the bytes are no whole PDF file, "" when they are: a file begins
+// "%PDF-" and ends with "%%EOF" (line ends after it allowed), after
+// "startxref" and the place of its cross-reference table, where a table
+// ("xref") lists each object in use at the place it begins ("N G obj"), or
+// a cross-reference stream object begins. A file cut short, or one a write
+// failed in the middle of, is no such file.
+std::string pdfFault(std::string_view bytes);
 
 // The last document printed whole in this run, as it was laid out: what a
 // test reads in place of the paper. Empty (no items) until one is printed.

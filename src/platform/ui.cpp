@@ -353,9 +353,9 @@ std::optional<QString> Ui::openFile(const QString &filter, const QString &title)
     }
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    const QFileInfo file(*chosen);
-    QDir::setCurrent(file.absolutePath());
-    return file.absoluteFilePath();
+    // The working folder stays: only the command that moves the program
+    // (File Open, with the folder's lock) makes the file's folder current.
+    return QFileInfo(*chosen).absoluteFilePath();
 }
 
 bool Ui::printerDialog(QPrinter &printer, QWidget *parent)
@@ -662,23 +662,6 @@ void Ui::reset()
     state().asked.clear();
     state().printer.reset();
     state().printerChosen = false;
-}
-
-bool printWindowImage(QWidget *window, QPrinter &printer)
-{
-    if (!window)
-        return false;
-    const QPixmap image = window->grab();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    // The printer's device metrics are its printable area, where the
-    // painter's origin sits.
-    const QSize page(printer.width(), printer.height());
-    const QSize size = image.deviceIndependentSize().toSize().scaled(page, Qt::KeepAspectRatio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
-    return painter.end();
 }
 
 }  // namespace platform

@@ -62,9 +62,10 @@ public:
 
     // The file-open dialog. filter is in the form
     // "Saved Files (*.use)|*.use" (description|patterns, pairs). Dot-files are
-    // shown. Choosing a file makes its folder the current folder. Returns the
-    // chosen path (absolute), or nothing when cancelled. The title defaults
-    // to "Open".
+    // shown. It opens on the current folder and leaves it current whatever
+    // is chosen. Returns the chosen path (absolute, a relative one read
+    // against the current folder), or nothing when cancelled. The title
+    // defaults to "Open".
     static std::optional<QString> openFile(const QString &filter, const QString &title = {});
 
     // The printer dialog: true when the user confirmed.
@@ -130,8 +131,8 @@ public:
     // it must be of the question's kind:
     // message -> Answer (one of its buttons; an OK-only box needs none, and
     // takes an Ok only when it is next); input -> QString ("" is
-    // Cancel); openFile -> std::optional<QString> (the path; its folder
-    // becomes current); printerDialog -> bool; showModal -> ModalAction;
+    // Cancel); openFile -> std::optional<QString> (the path); printerDialog
+    // -> bool; showModal -> ModalAction;
     // openDocument -> bool (whether it "opened") or RunOpener.
     // While scripted, a question with no answer queued, or whose next answer
     // is of another kind, throws UnansweredQuestion (naming the question's
@@ -155,9 +156,5 @@ struct UnansweredQuestion : std::runtime_error {
 // A filter of the form "Desc (*.a)|*.a|Other|*.b;*.c" in Qt's form
 // "Desc (*.a);;Other (*.b *.c)".
 QString qtFileFilter(const QString &filter);
-
-// Prints an image of a window, scaled to fit the page (aspect kept, at the
-// top left), on the printer. false when the printer cannot be started.
-bool printWindowImage(QWidget *window, QPrinter &printer);
 
 }  // namespace platform

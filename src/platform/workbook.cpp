@@ -2,21 +2,16 @@
 
 #include <xlsxwriter.h>
 
-#include <fcntl.h>
 #include <locale.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <random>
+#include <optional>
 #include <tuple>
 
-#include "legacy/disk.h"
 #include "legacy/numerics.h"
+#include "platform/filebeside.h"
 
 namespace platform {
 
@@ -70,8 +65,6 @@ std::string headerText(const std::string &left, const std::string &centre, const
     return out;
 }
 
-std::string errnoText(int err) { return err ? std::strerror(err) : "unknown error"; }
-
 // libxlsxwriter prints numbers with the C library, which follows the
 // thread's locale: the write runs in the "C" locale, whatever the process
 // has set.
@@ -96,62 +89,6 @@ private:
     locale_t c_;
     locale_t previous_;
 };
-
-// A temporary file beside the target, made exclusively so no other writer
-// shares it (and never through a link at its name); removed again unless it
-// was renamed over the target. Named as a save names its temporaries, so
-// that one a crash leaves is cleaned up as theirs are.
-class TempBeside {
-public:
-    explicit TempBeside(const fs::path &file)
-    {
-        std::random_device rd;
-        std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
-        int err = 0;
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(gen()));
-            const fs::path candidate = file.parent_path() / ("." + file.filename().string() + suffix);
-            int fd = -1;
-            err = legacy::disk().open(legacy::Step::CreateTemporary, candidate,
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, fd);
-            if (err == 0) {
-                ::close(fd);
-                path_ = candidate;
-                return;
-            }
-            if (err != EEXIST)
-                break;
-        }
-        throw WorkbookError(file, errnoText(err));
-    }
-    ~TempBeside()
-    {
-        if (!kept_)
-            (void)legacy::disk().unlink(legacy::Step::Remove, path_);
-    }
-    TempBeside(const TempBeside &) = delete;
-    TempBeside &operator=(const TempBeside &) = delete;
-
-    const fs::path &path() const { return path_; }
-    void keep() { kept_ = true; }
-
-private:
-    fs::path path_;
-    bool kept_ = false;
-};
-
-// Flushes the written temporary to the disk; 0 or the errno. A link put in
-// its place is not followed.
-int syncFile(const fs::path &path)
-{
-    int fd = -1;
-    if (const int err = legacy::disk().open(legacy::Step::Read, path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, fd))
-        return err;
-    const int err = legacy::disk().fsync(legacy::Step::FlushFile, fd, path);
-    ::close(fd);
-    return err;
-}
 
 }  // namespace
 
@@ -306,11 +243,16 @@ void Workbook::save(const fs::path &file) const
     if (fs::is_directory(fs::symlink_status(file, ec)))
         throw WorkbookError(file, "it is a folder");
 
-    TempBeside temp(file);
+    std::optional<FileBeside> temp;
+    try {
+        temp.emplace(file);
+    } catch (const FileBesideError &e) {
+        throw WorkbookError(file, e.what());
+    }
     std::string failure;
     {
         const CNumbers cLocale;
-        lxw_workbook *book = workbook_new(temp.path().c_str());
+        lxw_workbook *book = workbook_new(temp->path().c_str());
         if (!book)
             throw WorkbookError(file, "the workbook cannot be made");
         auto check = [&failure](lxw_error err) {
@@ -398,20 +340,11 @@ void Workbook::save(const fs::path &file) const
     if (!failure.empty())
         throw WorkbookError(file, failure);
 
-    if (const int err = syncFile(temp.path()))
-        throw WorkbookError(file, errnoText(err));
-    const fs::file_status old = fs::symlink_status(file, ec);
-    if (!ec && fs::is_regular_file(old))
-        fs::permissions(temp.path(), old.permissions(), ec);  // best effort
-    // The rename replaces whatever lies at the name: a link there is
-    // replaced, never written through.
-    if (const int err = legacy::disk().rename(legacy::Step::Replace, temp.path(), file))
-        throw WorkbookError(file, errnoText(err));
-    temp.keep();
-    // The rename itself reaches the disk with the folder.
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    if (const int err = legacy::disk().flushFolder(legacy::Step::FlushFolder, folder))
-        throw WorkbookError(file, "the folder could not be flushed to disk: " + errnoText(err));
+    try {
+        temp->replaceTarget();
+    } catch (const FileBesideError &e) {
+        throw WorkbookError(file, e.what());
+    }
 }
 
 }  // namespace platform

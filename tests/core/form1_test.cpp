@@ -24,6 +24,7 @@
 #include "legacy/disk.h"
 #include "picker_keys.h"
 #include "platform/datepicker.h"
+#include "temp_folder.h"
 #include "window_fixture.h"
 
 namespace wagedesk::testing {
@@ -474,6 +475,105 @@ TEST_F(Profiles, APayPeriodIsSavedAndReopened)
     EXPECT_EQ(f.txtWeek->text(), QStringLiteral("01/07/05"));
     EXPECT_EQ(f.txtAmount[3]->text(), QStringLiteral("2.5"));
     EXPECT_FALSE(f.lbNet->text().isEmpty());
+}
+
+// Every file below a folder, links as where they lead, with its bytes and
+// time: what a command must leave alone.
+std::map<std::string, std::string> everything(const std::filesystem::path &root)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), root).string();
+        if (it->is_symlink())
+            out[rel] = "-> " + fs::read_symlink(it->path()).string();
+        else
+            out[rel] = wdtest::slurp(it->path()) + " @" +
+                       std::to_string(fs::last_write_time(it->path()).time_since_epoch().count());
+    }
+    return out;
+}
+
+// Get Pay Period of a ".prv" in another folder reads it where it lies: the
+// program stays in its folder, computes the period with its own profile and
+// saves there. Nothing of the other folder is written, put right (its
+// journal) or copied (a damaged file), and its files keep the folder rules:
+// a link leading out of it is refused, one to a file of it followed.
+TEST_F(Profiles, APayPeriodOfAnotherFolderIsReadWhereItLies)
+{
+    namespace fs = std::filesystem;
+    QTemporaryDir otherDir, thirdDir;
+    ASSERT_TRUE(otherDir.isValid() && thirdDir.isValid());
+    const fs::path other = otherDir.path().toStdString();
+    const QString here = QDir::currentPath();
+
+    // The other folder's default profile is paid 99 an hour; its period.
+    QDir::setCurrent(otherDir.path());
+    Form1 *f = &start();
+    userInfo([](frmTaxInfo &info) { type(info.txtHourRate, QStringLiteral("99")); });
+    f->txtWeek->setText(QStringLiteral("01/14/05"));
+    type(f->txtAmount[0], QStringLiteral("40"));
+    f->cmdCal->click();
+    const QString otherNet = f->lbNet->text();
+    f->cmdSavePrev->click();
+    ASSERT_TRUE(fs::exists(other / "01_14_05  .prv"));
+    Forms::unloadAll();
+    resetState();
+
+    // This folder's is paid 15.
+    QDir::setCurrent(here);
+    f = &start();
+    userInfo([](frmTaxInfo &info) { type(info.txtHourRate, QStringLiteral("15")); });
+    type(f->txtAmount[0], QStringLiteral("40"));
+    f->cmdCal->click();
+    const QString ownNet = f->lbNet->text();
+    ASSERT_NE(ownNet, otherNet);
+
+    fs::create_symlink("01_14_05  .prv", other / "01_28_05  .prv");
+    wdtest::put(fs::path(thirdDir.path().toStdString()) / "x.prv", "40\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+    fs::create_symlink(fs::path(thirdDir.path().toStdString()) / "x.prv", other / "01_21_05  .prv");
+    wdtest::put(other / "02_04_05  .prv", "x\r\n");
+    wdtest::put(other / ".WageDesk.journal", "not a journal\n");
+    const auto before = everything(other);
+
+    const struct {
+        const char *file;
+        const char *told;  // the one message, or nullptr: read and computed
+    } cases[] = {
+        {"01_14_05  .prv", nullptr},
+        {"01_28_05  .prv", nullptr},
+        {"01_21_05  .prv", "is a link that leads outside the folder"},
+        {"02_04_05  .prv", "is damaged or too short"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        f->Clear_All();
+        Ui::clearAsked();
+        const QString chosen = QString::fromStdString((other / c.file).string());
+        Ui::script(std::optional<QString>(chosen));
+        f->cmdPeriod->click();
+        EXPECT_EQ(QDir::currentPath().toStdString(), here.toStdString());
+        const QStringList told = messages();
+        if (c.told) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(QLatin1String(c.told))) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(chosen)) << told[0].toStdString();
+            EXPECT_TRUE(f->lbNet->text().isEmpty()) << "nothing computed";
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(f->txtWeek->text().toStdString(), std::string(c.file, 8).replace(2, 1, "/").replace(5, 1, "/"));
+            EXPECT_EQ(f->txtAmount[0]->text(), QStringLiteral("40"));
+            EXPECT_EQ(f->lbNet->text(), ownNet) << "this profile's figures";
+        }
+        EXPECT_EQ(everything(other), before) << "nothing written in the other folder";
+    }
+
+    Ui::script(Ui::ModalAction([](QWidget *w) { static_cast<frmSaveUser *>(w)->cmdSaveUser->click(); }));
+    f->mnuSave_Click();
+    EXPECT_EQ(QDir::currentPath().toStdString(), here.toStdString());
+    EXPECT_EQ(state().profile.PayRate1, 15.0f);
+    EXPECT_TRUE(exists(QStringLiteral(".use")));
+    EXPECT_EQ(everything(other), before) << "nothing saved in the other folder";
 }
 
 TEST_F(Profiles, QuitAsksTheSaveQuestionAndEnds)

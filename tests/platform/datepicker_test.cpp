@@ -84,7 +84,8 @@ TEST_F(DatePickerTyping, TakesADateTypedInAnyNumericFormat)
 // typed, the section being typed selected, and the picker keeps the date
 // the entry began on, not one typed on the way; once the last section is
 // typed, a date refused shows that date again. A four-digit year goes into
-// the two-digit one.
+// the two-digit one. Keys typed on past a whole date are a date taken only
+// once whole.
 TEST_F(DatePickerTyping, ShowsWhatIsTypedUntilItIsADateWithinTheRange)
 {
     picker->setDisplayFormat(QStringLiteral("M/d/yy"));
@@ -104,13 +105,17 @@ TEST_F(DatePickerTyping, ShowsWhatIsTypedUntilItIsADateWithinTheRange)
         {"0", "1/31/20", "20", began},
         {"0", "1/31/200", "200", began},
         {"5", "1/31/05", "05", QDate(2005, 1, 31)},
-        // The next entry, begun on 1/31/05.
+        // Typed on past the whole date: the next entry, begun on 1/31/05,
+        // is taken only once it is whole.
         {"0", "0/31/05", "0", QDate(2005, 1, 31)},
         {"2", "2/31/05", "31", QDate(2005, 1, 31)},  // no February 31
-        {"/3", "2/3/05", "3", QDate(2005, 2, 3)},
+        {"/", "2/31/05", "31", QDate(2005, 1, 31)},
+        {"3", "2/3/05", "3", QDate(2005, 1, 31)},  // not whole yet
         {"0", "2/30/05", "05", QDate(2005, 1, 31)},
         {"/0", "2/30/0", "0", QDate(2005, 1, 31)},
         {"5", "1/31/05", "05", QDate(2005, 1, 31)},  // refused: shown again
+        {"2/3/05", "2/3/05", "05", QDate(2005, 2, 3)},
+        {"5", "5/3/05", "3", QDate(2005, 2, 3)},  // a slip past it
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.keys);
@@ -120,8 +125,8 @@ TEST_F(DatePickerTyping, ShowsWhatIsTypedUntilItIsADateWithinTheRange)
         EXPECT_EQ(picker->date(), step.date);
     }
     QTest::keyClick(picker, Qt::Key_Return);
-    EXPECT_EQ(editor()->text(), QStringLiteral("1/31/05"));
-    EXPECT_EQ(picker->date(), QDate(2005, 1, 31));
+    EXPECT_EQ(editor()->text(), QStringLiteral("2/3/05"));
+    EXPECT_EQ(picker->date(), QDate(2005, 2, 3));
 }
 
 // An entry left part way while it is no date within the range is not read

@@ -1,5 +1,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -14,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
+#include "legacy/disk.h"
 #include "legacy/textpage.h"
 #include "platform/textprinter.h"
 #include "temp_folder.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using legacy::TextPage;
 using platform::PageFont;
 using platform::PlacedText;
@@ -508,6 +513,137 @@ TEST_F(TextPrinterTest, PrinterThatCannotStartGivesTheReason)
     EXPECT_TRUE(out.error.contains(QStringLiteral("no such folder/out.pdf"))) << out.error.toStdString();
     EXPECT_TRUE(out.layout.texts.empty());
     EXPECT_FALSE(wdtest::fs::exists(at("no such folder")));
+}
+
+TEST_F(TextPrinterTest, PrintsAWindowToAPdfFile)
+{
+    QLabel window(QStringLiteral("NET PAY 1,234.56"));
+    window.resize(320, 200);
+
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, "window.pdf");
+    const platform::PrintOutcome out = platform::printWindowImage(&window, printer);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(platform::pdfFault(wdtest::slurp(at("window.pdf"))), "");
+
+    // A printer that cannot start: its file's folder does not exist.
+    QPrinter broken(QPrinter::HighResolution);
+    pdfPrinter(broken, "no/such/folder/window.pdf");
+    const platform::PrintOutcome failed = platform::printWindowImage(&window, broken);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("no/such/folder/window.pdf"))) << failed.error.toStdString();
+    EXPECT_EQ(entries(), 1u);
+}
+
+// A PDF file printed whole passes; one cut short anywhere, or missing a
+// piece of its middle (a write that failed while later ones went on), or
+// whose table points elsewhere does not.
+TEST_F(TextPrinterTest, APdfIsWholeOnlyAsItWasWritten)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, "whole.pdf");
+    TextPage page;
+    page.printLine("Pay to the order of");
+    page.printLine("One hundred dollars");
+    ASSERT_TRUE(platform::printTextPage(page, printer).ok);
+    const std::string whole = wdtest::slurp(at("whole.pdf"));
+    ASSERT_GT(whole.size(), 2000u);
+    const std::size_t table = whole.rfind("\nxref\n") + 1;
+    ASSERT_GT(table, 0u);
+
+    const struct {
+        const char *name;
+        std::string bytes;
+        bool isWhole;
+    } cases[] = {
+        {"as printed", whole, true},
+        {"a line end more at its end", whole + "\n", true},
+        {"a cross-reference stream", "%PDF-1.5\n1 0 obj\n<< >>\nendobj\nstartxref\n9\n%%EOF\n", true},
+        {"empty", "", false},
+        {"the first 4096 bytes", whole.substr(0, 4096), false},
+        {"all but its last byte", whole.substr(0, whole.size() - 2), false},
+        {"up to its table", whole.substr(0, table), false},
+        {"a piece of its middle gone", whole.substr(0, 600) + whole.substr(1112), false},
+        {"a piece of its table gone", whole.substr(0, table + 30) + whole.substr(table + 50), false},
+        {"its table's place moved", std::string(whole).replace(whole.rfind("startxref\n") + 10, 1, "1"), false},
+        {"no PDF", "%!PS-Adobe-3.0\n%%EOF\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fault = platform::pdfFault(c.bytes);
+        EXPECT_EQ(fault.empty(), c.isWhole) << fault;
+    }
+}
+
+// A printout to a PDF file that cannot be written whole (a disk that
+// fills, a flush or a rename that fails) is told, naming the file and why,
+// and leaves nothing under the name chosen, or the file there before as it
+// was; nothing part-written stays beside it. The printer keeps the name.
+TEST_F(TextPrinterTest, APdfThatCannotBeWrittenWholeLeavesTheFileChosenAsItWas)
+{
+    QLabel window(QStringLiteral("NET PAY 1,234.56"));
+    window.resize(320, 200);
+    TextPage page;
+    for (int i = 0; i < 40; ++i)
+        page.printLine("line " + std::to_string(i), 5);
+    const struct {
+        const char *name;
+        std::function<platform::PrintOutcome(QPrinter &)> print;
+    } printouts[] = {
+        {"a page", [&page](QPrinter &p) { return platform::printTextPage(page, p); }},
+        {"a window", [&window](QPrinter &p) { return platform::printWindowImage(&window, p); }},
+    };
+    const struct {
+        const char *name;
+        legacy::Step failing;  // through the disk's seam; Read for none
+        const char *why;
+    } faults[] = {
+        {"a full disk", legacy::Step::Read, "could not be written whole"},
+        {"a flush that fails", legacy::Step::FlushFile, "could not be flushed to disk"},
+        {"a rename that fails", legacy::Step::Replace, "could not be given its name: Input/output error"},
+    };
+    const std::string old = "the check printed before";
+    for (const auto &printout : printouts) {
+        for (const auto &fault : faults) {
+            for (const bool before : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << printout.name << ", " << fault.name << (before ? ", a file there before" : ""));
+                fs::remove(at("out.pdf"));
+                if (before)
+                    wdtest::put(at("out.pdf"), old);
+                QPrinter printer(QPrinter::HighResolution);
+                pdfPrinter(printer, "out.pdf");
+                platform::PrintOutcome out;
+                legacy::testing::setFaultHook([&fault](legacy::Step step, const fs::path &) {
+                    return step == fault.failing && step != legacy::Step::Read ? EIO : 0;
+                });
+                if (fault.failing == legacy::Step::Read)
+                    wdtest::withFileSizeLimit(4096, [&] { out = printout.print(printer); });
+                else
+                    out = printout.print(printer);
+                legacy::testing::setFaultHook({});
+                EXPECT_FALSE(out.ok);
+                EXPECT_TRUE(out.error.contains(QString::fromStdString(at("out.pdf").string())))
+                    << out.error.toStdString();
+                EXPECT_TRUE(out.error.contains(QLatin1String(fault.why))) << out.error.toStdString();
+                EXPECT_TRUE(out.error.endsWith(before ? QStringLiteral("The file is left as it was.")
+                                                      : QStringLiteral("No file was made under its name.")))
+                    << out.error.toStdString();
+                EXPECT_EQ(fs::exists(at("out.pdf")), before);
+                if (before) {
+                    EXPECT_EQ(wdtest::slurp(at("out.pdf")), old);
+                }
+                EXPECT_EQ(entries(), before ? 1u : 0u) << "nothing left beside it";
+                EXPECT_EQ(printer.outputFileName().toStdString(), at("out.pdf").string());
+            }
+        }
+        // Printed whole, it replaces the file.
+        QPrinter printer(QPrinter::HighResolution);
+        pdfPrinter(printer, "out.pdf");
+        ASSERT_TRUE(printout.print(printer).ok);
+        EXPECT_EQ(platform::pdfFault(wdtest::slurp(at("out.pdf"))), "");
+        EXPECT_EQ(entries(), 1u);
+    }
 }
 
 }  // namespace

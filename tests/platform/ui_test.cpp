@@ -175,17 +175,20 @@ TEST_F(UiTest, AnOkOnlyBoxAnswersItselfAndTakesOnlyAnOkThatIsNext)
     EXPECT_EQ(Ui::pendingAnswers(), 0u);
 }
 
-TEST_F(UiTest, ChoosingAFileMakesItsFolderCurrentAndCancelLeavesItAlone)
+// The file dialog gives the file's whole path and leaves the working
+// folder alone, whatever is chosen.
+TEST_F(UiTest, ChoosingAFileLeavesTheCurrentFolderAlone)
 {
     const QString chosen = make(QStringLiteral("users/.use"));
+    const QString current = QDir::currentPath();
     Ui::script(std::optional<QString>());
     EXPECT_EQ(Ui::openFile(QStringLiteral("Saved Files (*.use)|*.use")), std::nullopt);
-    EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).canonicalPath());
+    EXPECT_EQ(QDir::currentPath(), current);
 
-    // A relative path is read against the current folder before it moves.
+    // A relative path is read against the current folder.
     Ui::script(std::optional<QString>(QStringLiteral("users/.use")));
     EXPECT_EQ(Ui::openFile(QStringLiteral("Saved Files (*.use)|*.use")), chosen);
-    EXPECT_EQ(QDir::currentPath(), QFileInfo(chosen).absolutePath());
+    EXPECT_EQ(QDir::currentPath(), current);
 }
 
 TEST_F(UiTest, FileFiltersTakeQtsForm)
@@ -461,9 +464,10 @@ TEST_F(RealDialogs, CancellingAnInputBoxGivesNothing)
     EXPECT_EQ(Ui::input(QStringLiteral("Enter new user:"), QString(), QStringLiteral("draft")), QString());
 }
 
-TEST_F(RealDialogs, TheFileDialogShowsDotFilesAndMovesTheCurrentFolder)
+TEST_F(RealDialogs, TheFileDialogShowsDotFilesAndKeepsTheCurrentFolder)
 {
     const QString chosen = make(QStringLiteral("users/.use"));
+    const QString current = QDir::currentPath();
     wdtest::whenModalShows([&](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
         ASSERT_NE(dialog, nullptr);
@@ -474,7 +478,7 @@ TEST_F(RealDialogs, TheFileDialogShowsDotFilesAndMovesTheCurrentFolder)
         static_cast<QDialog *>(dialog)->accept();  // QFileDialog hides its accept()
     });
     EXPECT_EQ(Ui::openFile(QStringLiteral("Saved Files (*.use)|*.use")), chosen);
-    EXPECT_EQ(QDir::currentPath(), QFileInfo(chosen).absolutePath());
+    EXPECT_EQ(QDir::currentPath(), current);
 }
 
 TEST_F(RealDialogs, AModalWindowReturnsWhenHiddenOrDestroyed)
@@ -489,28 +493,6 @@ TEST_F(RealDialogs, AModalWindowReturnsWhenHiddenOrDestroyed)
     wdtest::whenModalShows([](QWidget *w) { delete w; });
     Ui::showModal(doomed);
     EXPECT_TRUE(doomed.isNull());
-}
-
-TEST(PrintWindowImage, PrintsAWindowToAPdfFile)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QLabel window(QStringLiteral("NET PAY 1,234.56"));
-    window.resize(320, 200);
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("window.pdf")));
-    ASSERT_TRUE(platform::printWindowImage(&window, printer));
-    QFile pdf(dir.filePath(QStringLiteral("window.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
-
-    // A printer that cannot start: its file's folder does not exist.
-    QPrinter broken(QPrinter::HighResolution);
-    broken.setOutputFormat(QPrinter::PdfFormat);
-    broken.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/window.pdf")));
-    EXPECT_FALSE(platform::printWindowImage(&window, broken));
 }
 
 TEST(DatePicker, ReadsShortAndFullMonthDayYearInThisCentury)

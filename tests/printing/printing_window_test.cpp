@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "file_size_limit.h"
 #include "legacy/numerics.h"
 #include "platform/textprinter.h"
 #include "printed_sheets.h"
@@ -853,6 +855,60 @@ TEST_F(Printouts, APrinterThatFailsSaysSo)
     offsets().OKButton->click();
     EXPECT_TRUE(lastAsked().startsWith(QStringLiteral("The check could not be printed."))) << lastAsked().toStdString();
     EXPECT_TRUE(offsets().isVisible());
+}
+
+// A pay stub or a check printed to a PDF file on a disk that fills is told,
+// naming the file and why; under the name chosen lies no file, or the one
+// there before as it was, and nothing part-written is left beside it.
+TEST_F(Printouts, APrintoutTheDiskCannotHoldIsToldAndLeavesTheFileChosenAsItWas)
+{
+    Form1 &f = twoPeriods();
+    const struct {
+        const char *told;
+        std::function<void()> print;
+    } printouts[] = {
+        {"The pay stub could not be printed.",
+         [&f] {
+             Ui::script(true);
+             Ui::script(true);
+             f.cmdPrint->click();
+         }},
+        {"The check could not be printed.",
+         [&f] {
+             f.mnuChecks->trigger();
+             checks().mnuPrintCheck->trigger();
+             Ui::script(true);
+             offsets().OKButton->click();
+             offsets().CancelButton->click();
+         }},
+    };
+    const QByteArray old("the printout before");
+    for (const auto &printout : printouts) {
+        for (const bool before : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << printout.told << (before ? " A file there before." : ""));
+            QFile::remove(path(QStringLiteral("out.pdf")));
+            if (before)
+                write(QStringLiteral("out.pdf"), old);
+            const QStringList folderBefore = files();
+            printToPdf(QStringLiteral("out.pdf"));
+            Ui::clearAsked();
+            platform::forgetLastPrinted();
+            wdtest::withFileSizeLimit(4096, printout.print);
+            EXPECT_EQ(Ui::pendingAnswers(), 0u);
+            const QStringList told = messages();
+            ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(told[0].startsWith(QLatin1String(printout.told))) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("\"%1\"").arg(path(QStringLiteral("out.pdf")))))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("could not be written whole"))) << told[0].toStdString();
+            EXPECT_EQ(exists(QStringLiteral("out.pdf")), before);
+            if (before) {
+                EXPECT_EQ(read(QStringLiteral("out.pdf")), old);
+            }
+            EXPECT_EQ(files(), folderBefore) << "nothing left beside it";
+            EXPECT_TRUE(platform::lastPrinted().page.items().empty());
+        }
+    }
 }
 
 // A stub printed before any calculation, with "." in the O.T. box: the

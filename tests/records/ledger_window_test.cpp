@@ -27,6 +27,7 @@
 #include <string>
 
 #include "core/windows/services.h"
+#include "file_size_limit.h"
 #include "printed_sheets.h"
 #include "printing/windows/heading.h"
 #include "records/windows/leave_window.h"
@@ -720,6 +721,36 @@ TEST_F(LedgerReport, APrinterThatCannotPrintSaysSo)
     container().mnuPrint->trigger();
     ASSERT_EQ(Ui::asked().size(), 2u);
     EXPECT_TRUE(lastAsked().startsWith(QStringLiteral("The year-to-date report could not be printed.")));
+}
+
+// The report printed to a PDF file on a disk that fills is told, naming
+// the file and why; under the name chosen lies no file, or the one there
+// before as it was, and nothing part-written is left beside it.
+TEST_F(LedgerReport, AReportTheDiskCannotHoldIsToldAndLeavesTheFileChosenAsItWas)
+{
+    ledgerWithOnePeriod();
+    const QByteArray old("the report before");
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "a file there before" : "no file there");
+        QFile::remove(path(QStringLiteral("report.pdf")));
+        if (before)
+            write(QStringLiteral("report.pdf"), old);
+        const QStringList folderBefore = files();
+        Ui::clearAsked();
+        Ui::script(true);
+        wdtest::withFileSizeLimit(4096, [this] { container().mnuPrint->trigger(); });
+        ASSERT_EQ(Ui::asked().size(), 2u);
+        EXPECT_TRUE(lastAsked().startsWith(QStringLiteral("The year-to-date report could not be printed.")))
+            << lastAsked().toStdString();
+        EXPECT_TRUE(lastAsked().contains(QStringLiteral("\"%1\"").arg(path(QStringLiteral("report.pdf")))))
+            << lastAsked().toStdString();
+        EXPECT_TRUE(lastAsked().contains(QStringLiteral("could not be written whole"))) << lastAsked().toStdString();
+        EXPECT_EQ(exists(QStringLiteral("report.pdf")), before);
+        if (before) {
+            EXPECT_EQ(read(QStringLiteral("report.pdf")), old);
+        }
+        EXPECT_EQ(files(), folderBefore) << "nothing left beside it";
+    }
 }
 
 // ---- the workbook ----

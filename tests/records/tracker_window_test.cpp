@@ -693,7 +693,9 @@ TEST_F(Tracker, TheDatePickerTakesADateTypedInItsOwnForm)
 // typed, a four-digit year too, or refused whole: a date that does not
 // exist or lies outside the picker's range leaves the date the picker had,
 // shown again as soon as the year is typed, and Enter (OK) writes that
-// date. Neither picker makes another date of what was typed.
+// date. Keys typed on past a whole date are a date only once whole (two
+// dates typed on end give the second), so a slip past a date leaves it.
+// Neither picker makes another date of what was typed.
 TEST_F(Tracker, BothDatePickersTakeATypedDateAsTypedOrRefuseIt)
 {
     using wdtest::Cursor;
@@ -702,6 +704,9 @@ TEST_F(Tracker, BothDatePickersTakeATypedDateAsTypedOrRefuseIt)
     struct Case {
         const char *keys;
         QDate payDate, tracker;  // taken by each picker; null when refused
+        // Typed on past a whole date: until Enter the editor shows the keys
+        // past it as typed, the date kept.
+        bool past = false;
     };
     const Case cases[] = {
         {"12/31/2005", QDate(2005, 12, 31), QDate(2005, 12, 31)},
@@ -718,6 +723,13 @@ TEST_F(Tracker, BothDatePickersTakeATypedDateAsTypedOrRefuseIt)
         {"11/30/2004", refused, refused},
         {"01/08/06", refused, refused},
         {"12/31/1999", refused, refused},
+        // Keys past a whole date make no other date.
+        {"12/31/20055", QDate(2005, 12, 31), QDate(2005, 12, 31), true},
+        {"6/15/20051", QDate(2005, 6, 15), QDate(2005, 6, 15), true},
+        {"3/4/20059", QDate(2005, 3, 4), QDate(2005, 3, 4), true},
+        {"11/12/200512", QDate(2005, 11, 12), QDate(2005, 11, 12), true},
+        {"12/31/055", QDate(2005, 12, 31), QDate(2005, 12, 31), true},
+        {"12/31/05/1", QDate(2005, 12, 31), QDate(2005, 12, 31), true},
     };
     Form1 &f = startPaid();
     Form2 &t = openTracker();
@@ -741,7 +753,7 @@ TEST_F(Tracker, BothDatePickersTakeATypedDateAsTypedOrRefuseIt)
                 SCOPED_TRACE(::testing::Message() << picker.name << ", " << cursor << ", " << c.keys);
                 picker.box->setText(had.toString(picker.boxForm));
                 QDate date;
-                QString shown, during;
+                QString shown, shownAtEnter, during;
                 Ui::script(Ui::ModalAction([&](QWidget *w) {
                     platform::DatePicker &dates = *static_cast<platform::DateForm &>(*w).DTPicker1;
                     wdtest::typeDate(dates, cursor, QLatin1String(c.keys));
@@ -749,11 +761,15 @@ TEST_F(Tracker, BothDatePickersTakeATypedDateAsTypedOrRefuseIt)
                     shown = wdtest::editorOf(dates)->text();
                     during = picker.box->text();
                     QTest::keyClick(wdtest::editorOf(dates), Qt::Key_Return);
+                    shownAtEnter = wdtest::editorOf(dates)->text();
                     EXPECT_FALSE(w->isVisible()) << "Enter did not press OK";
                 }));
                 picker.open();
                 EXPECT_EQ(date, want);
-                EXPECT_EQ(shown.toStdString(), want.toString(picker.pickerForm).toStdString());
+                if (!c.past) {
+                    EXPECT_EQ(shown.toStdString(), want.toString(picker.pickerForm).toStdString());
+                }
+                EXPECT_EQ(shownAtEnter.toStdString(), want.toString(picker.pickerForm).toStdString());
                 EXPECT_EQ(during.toStdString(), want.toString(picker.boxForm).toStdString())
                     << "the box did not follow the picker";
                 EXPECT_EQ(picker.box->text().toStdString(), want.toString(picker.boxForm).toStdString());

@@ -35,6 +35,7 @@
 #include "legacy/durable.h"
 #include "legacy/seqfile.h"
 #include "platform/folderlock.h"
+#include "platform/textprinter.h"
 #include "platform/ui.h"
 
 namespace wagedesk {
@@ -711,9 +712,16 @@ void Form1::OpenFile()
     const std::optional<QString> chosen = Ui::openFile(QStringLiteral("Saved Files (*.use)|*.use"));
     if (!chosen || chosen->isEmpty())
         return;
-    // Another folder is locked before anything in it is read; the folder
-    // before keeps its lock until the open has succeeded, so a failed open
-    // goes back to a folder that is still this program's.
+    // Only File Open moves the program to the profile's folder. Another
+    // folder is locked before anything in it is read; the folder before
+    // keeps its lock until the open has succeeded, so a failed open goes
+    // back to a folder that is still this program's.
+    if (!QDir::setCurrent(QFileInfo(*chosen).absolutePath())) {
+        Ui::message(QStringLiteral("The folder \"%1\" cannot be opened.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(*chosen).absolutePath())),
+                    Buttons::Ok, Icon::Exclamation);
+        return;
+    }
     const QString folder = QDir::currentPath();
     const bool otherFolder = folder != folderBefore;
     platform::FolderLock folderLock;
@@ -821,8 +829,9 @@ void Form1::mnuPrintItem_Click()
 {
     if (!Ui::choosePrinter(this))
         return;
-    if (!platform::printWindowImage(this, Ui::currentPrinter()))
-        Ui::message(QStringLiteral("The window could not be printed: the printer cannot be started."), Buttons::Ok,
+    const platform::PrintOutcome printed = platform::printWindowImage(this, Ui::currentPrinter());
+    if (!printed)
+        Ui::message(QStringLiteral("The window could not be printed.\r\n") + printed.error, Buttons::Ok,
                     Icon::Exclamation);
 }
 
@@ -898,17 +907,41 @@ void Form1::cmdPeriod_Click()
     const std::optional<QString> chosen = Ui::openFile(QStringLiteral("Saved Files (*.prv)|*.prv"));
     if (!chosen || chosen->isEmpty())
         return;
-    const std::string title = QFileInfo(*chosen).fileName().toStdString();
-    if (const QStringList notFile = filesNotUsable({title}); !notFile.isEmpty()) {
+    // The file is read where it lies; the program stays in its folder, with
+    // its profile. A file of another folder is read as it lies there: that
+    // folder is not this program's, so nothing in it is put right, copied or
+    // written.
+    const QFileInfo chosenFile(*chosen);
+    const bool here = QDir(chosenFile.absolutePath()).canonicalPath() == QDir::current().canonicalPath();
+    const std::string title = chosenFile.fileName().toStdString();
+    const std::string file = here ? title : chosenFile.absoluteFilePath().toStdString();
+    if (const QStringList notFile = filesNotUsable({file}); !notFile.isEmpty()) {
         Ui::message(notFile + QStringList{QStringLiteral("Nothing was read from it.")}, Buttons::Ok, Icon::Exclamation);
         return;
     }
     try {
-        if (legacy::canOpenForReading(title)) {
-            const std::array<float, 8> amounts = readPayPeriodFile(title);
-            for (int i = 0; i < 8; ++i)
-                txtAmount[i]->setText(q(legacy::floatToText(amounts[i])));
+        std::optional<std::array<float, 8>> amounts;
+        std::error_code ec;
+        if (here && legacy::canOpenForReading(file)) {
+            amounts = readPayPeriodFile(file);
+        } else if (!here && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
+            legacy::SeqReader reader(legacy::readWholeFileAsItLies(file), file);
+            amounts = readPayPeriodFile(reader);
         }
+        if (amounts)
+            for (int i = 0; i < 8; ++i)
+                txtAmount[i]->setText(q(legacy::floatToText((*amounts)[i])));
+    } catch (const legacy::FileFormatError &e) {
+        if (here) {
+            tell(e);
+            return;
+        }
+        // No copy is kept in a folder that is not this program's: no save
+        // of its will replace the file.
+        Ui::message(QStringLiteral("The file \"%1\" is damaged or too short.\r\n%2\r\nNothing was read from it.")
+                        .arg(q(shownFile(e.absoluteFile())), QString::fromUtf8(e.what())),
+                    Buttons::Ok, Icon::Exclamation);
+        return;
     } catch (const std::exception &e) {
         tell(e);
         return;

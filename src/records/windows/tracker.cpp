@@ -18,6 +18,7 @@
 #include "core/windows/profile.h"
 #include "core/windows/program.h"
 #include "platform/datepicker.h"
+#include "platform/textprinter.h"
 #include "platform/ui.h"
 #include "records/windows/ledger.h"
 
@@ -367,8 +368,9 @@ void Form2::cmdPrint_Click()
 {
     if (!Ui::choosePrinter(this))
         return;
-    if (!platform::printWindowImage(this, printer()))
-        Ui::message(QStringLiteral("The window could not be printed: the printer cannot be started."), Buttons::Ok,
+    const platform::PrintOutcome printed = platform::printWindowImage(this, printer());
+    if (!printed)
+        Ui::message(QStringLiteral("The window could not be printed.\r\n") + printed.error, Buttons::Ok,
                     Icon::Exclamation);
 }
 
