@@ -417,5 +417,80 @@ TEST_F(Links, HelpFollowsNoLinkOutOfTheFolder)
     }
 }
 
+// The program's own files are the install's, not a profile folder's: an
+// install that keeps them elsewhere and links them in beside the program
+// (bin/Federal.dat -> ../share/x/Federal.dat) has them read where the links
+// lead. The working folder's federal table that is a link leading out is
+// told once, at the start, and the program's copy read in its place. When
+// the program's copy cannot be used, the message says why, at the start and
+// at each press, and no federal tax is withheld.
+TEST_F(Links, TheProgramsOwnFederalTableIsReadWhereTheInstallsLinksLead)
+{
+    QFile shippedFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Federal.dat")));
+    ASSERT_TRUE(shippedFile.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedFile.readAll();
+    QTemporaryDir install;
+    const fs::path bin = install.path().toStdString() + "/bin";
+    const fs::path shared = install.path().toStdString() + "/share/x";
+    struct ProgramFolder {
+        explicit ProgramFolder(const fs::path &at) { wagedesk::testing::setProgramFolder(at); }
+        ~ProgramFolder() { wagedesk::testing::setProgramFolder({}); }
+    } programFolder(bin);
+    const auto linked = [&](const QByteArray &bytes) {
+        put(QString::fromStdString((shared / "Federal.dat").string()), bytes);
+        fs::create_symlink("../share/x/Federal.dat", bin / "Federal.dat");
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> plant;
+        const char *toldAtStart;  // nullptr: nothing
+        const char *toldAtPress;
+        const char *federal;
+    };
+    const Case cases[] = {
+        {"linked into a shared folder", [&] { linked(shipped); }, nullptr, nullptr, "30.50"},
+        {"the working folder's a link leading out",
+         [&] {
+             linked(shipped);
+             fs::create_symlink(shared / "Federal.dat", path(QStringLiteral("Federal.dat")).toStdString());
+         },
+         "\"Federal.dat\" is a link that leads outside the folder", nullptr, "30.50"},
+        {"a link that leads nowhere", [&] { fs::create_symlink("../share/x/Federal.dat", bin / "Federal.dat"); },
+         "is missing", "is missing", ".00"},
+        {"a pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo((shared / "Federal.dat").c_str(), 0600), 0);
+             fs::create_symlink("../share/x/Federal.dat", bin / "Federal.dat");
+         },
+         "cannot be read", "cannot be read", ".00"},
+        {"damaged", [&] { linked("1,2,3\r\n"); }, "is damaged", "is damaged", ".00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear(folder.path());
+        clear(install.path());
+        fs::create_directories(bin);
+        fs::create_directories(shared);
+        c.plant();
+        Ui::clearAsked();
+        Form1 &f = restart();
+        const auto toldOnce = [](const char *what) {
+            const QStringList told = messages();
+            if (!what) {
+                EXPECT_TRUE(told.isEmpty()) << told.join(QStringLiteral(" | ")).toStdString();
+                return;
+            }
+            ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(told[0].contains(QLatin1String(what))) << told[0].toStdString();
+        };
+        toldOnce(c.toldAtStart);
+        Ui::clearAsked();
+        calculate(f);
+        toldOnce(c.toldAtPress);
+        EXPECT_EQ(f.lbTaxDed[0]->text(), QLatin1String(c.federal));
+        Forms::unloadAll();
+    }
+}
+
 }  // namespace
 }  // namespace wagedesk::testing

@@ -45,10 +45,22 @@ using platform::Forms;
 using platform::Icon;
 using platform::Ui;
 
+namespace {
+std::filesystem::path &programFolderSet()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
 std::filesystem::path programFolder()
 {
+    if (!programFolderSet().empty())
+        return programFolderSet();
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
+
+void testing::setProgramFolder(std::filesystem::path folder) { programFolderSet() = std::move(folder); }
 
 namespace {
 
