@@ -29,12 +29,19 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "legacy/files.h"
+#include "legacy/resolved_read.h"
 #include "platform/focuslink.h"
 #include "platform/forms.h"
 #include "platform/placement.h"
+#include "platform/plaintext.h"
 
 namespace platform {
 
@@ -121,7 +128,7 @@ QString shownTitle(const QString &title)
 
 // The platform replaces an empty window title by the application's name,
 // so an empty title bar needs a blank.
-QString windowTitle(const QString &shown) { return shown.isEmpty() ? QStringLiteral(" ") : shown; }
+QString windowTitle(const QString &shown) { return shown.isEmpty() ? QStringLiteral(" ") : literalTitle(shown); }
 
 bool fits(Answer answer, Buttons buttons)
 {
@@ -302,6 +309,7 @@ QString Ui::input(const QString &prompt, const QString &title, const QString &de
     dialog.setWindowTitle(windowTitle(q.title));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(prompt);
+    showPlainText(&dialog);
     dialog.setTextValue(defaultText);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }

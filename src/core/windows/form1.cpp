@@ -33,8 +33,10 @@
 #include "core/windows/taxinfo.h"
 #include "core/windows/transaction.h"
 #include "legacy/durable.h"
+#include "legacy/resolved_read.h"
 #include "legacy/seqfile.h"
 #include "platform/folderlock.h"
+#include "platform/plaintext.h"
 #include "platform/ui.h"
 
 namespace wagedesk {
@@ -454,7 +456,7 @@ void Form1::showUser(bool caption)
 {
     const QString name = q(state().CurrentUser);
     if (caption)
-        setWindowTitle(QStringLiteral("  User:  ") + name);
+        setWindowTitle(platform::literalTitle(QStringLiteral("  User:  ") + name));
     lbUser->setText(name);
 }
 
