@@ -5,10 +5,16 @@
 // is refused before anything is written. Files outside the folder, in a
 // folder beside it, keep their bytes throughout. Also the folder's lock
 // file, Help, and the names File New and Get Pay Period take.
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <functional>
@@ -17,10 +23,12 @@
 #include <vector>
 
 #include "legacy/disk.h"
+#include "pipe_watch.h"
 #include "platform/folderlock.h"
 #include "printing/windows/heading.h"
 #include "records_fixture.h"
 #include "tables/windows/dialogstate.h"
+#include "test_disk.h"
 
 namespace wagedesk::testing {
 namespace {
@@ -374,8 +382,10 @@ TEST_F(Links, ALockFileNameHoldingNoFileRefusesTheFolder)
 }
 
 // Help opens the document of the current folder only when it is a file of
-// the folder: a link there that leads out, or a pipe, gives the copy beside
-// the program; a link to a file of the folder is followed.
+// the folder where the system finds it: a link there that leads out (also
+// by ".." under a link of the folder that leads out), or a pipe, gives the
+// copy beside the program, and nothing outside is opened; a link to a file
+// of the folder is followed.
 TEST_F(Links, HelpFollowsNoLinkOutOfTheFolder)
 {
     Form1 &f = start();
@@ -402,19 +412,104 @@ TEST_F(Links, HelpFollowsNoLinkOutOfTheFolder)
          },
          shipped},
         {kindName(Kind::Pipe), [this] { plant(folder.path(), QStringLiteral("Wdk2k.html"), Kind::Pipe); }, shipped},
+        {"a link through \"..\" under a link that leads out",
+         [this] {
+             // By its text, "sub/../outside.html" is the folder's own file.
+             write(QStringLiteral("outside.html"), "<p>the folder's help</p>");
+             put(QDir(outside.path()).filePath(QStringLiteral("outside.html")), "<p>private</p>");
+             plant(folder.path(), QStringLiteral("sub"), Kind::LinkToFolder);
+             fs::create_symlink("sub/../outside.html", path(QStringLiteral("Wdk2k.html")).toStdString());
+         },
+         shipped},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         clear(folder.path());
         c.plant();
         Ui::clearAsked();
+        wdtest::TestDisk disk;
         f.mnuHelpItem_Click();
         ASSERT_EQ(Ui::asked().size(), 1u) << Ui::asked().back().text.toStdString();
         EXPECT_EQ(Ui::asked().front().kind, platform::Question::Kind::Help);
         EXPECT_EQ(QFileInfo(Ui::asked().front().text).absoluteFilePath().toStdString(),
                   QFileInfo(c.opens).absoluteFilePath().toStdString());
+        for (const wdtest::TestDisk::Record &r : disk.calls)
+            EXPECT_FALSE(QString::fromStdString(r.file.string()).startsWith(outside.path())) << r.file;
         Ui::closeHelp();
     }
+}
+
+// The folder's help document is data like any file: it shows, but loads
+// nothing it names that is no regular file of its own folder where the
+// system finds it (a pipe, a device, a file outside by its path, by a link
+// or by ".." under a link), and follows no link to a page elsewhere. A
+// picture of its folder is loaded.
+TEST_F(Links, TheFoldersHelpLoadsNothingButFilesOfItsFolder)
+{
+    Form1 &f = start();
+    wdtest::PipeWatch pipe(path(QStringLiteral("pipe")).toStdString());
+    const QString outsidePipe = QDir(outside.path()).filePath(QStringLiteral("pipe"));
+    wdtest::PipeWatch farPipe(outsidePipe.toStdString());
+    // A device in the folder, where the system lets a test make one, and one
+    // outside; one that reads harmlessly (the pipes show a fault of a reading
+    // by name without filling the memory).
+    (void)::mknod(path(QStringLiteral("null")).toLocal8Bit().constData(), S_IFCHR | 0600, makedev(1, 3));
+    put(QDir(outsideFolder()).filePath(QStringLiteral("page.html")), "<p>private</p>");
+    plant(folder.path(), QStringLiteral("sub"), Kind::LinkToFolder);
+    fs::create_symlink(outsidePipe.toStdString(), path(QStringLiteral("far")).toStdString());
+    fs::create_symlink("/dev/null", path(QStringLiteral("device")).toStdString());
+    fs::create_symlink(outsideFile().toStdString(), path(QStringLiteral("notes.png")).toStdString());
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("own.png"))));
+    const QString names[] = {QStringLiteral("pipe"),
+                             QStringLiteral("null"),
+                             QStringLiteral("device"),
+                             QStringLiteral("/dev/null"),
+                             outsidePipe,
+                             QStringLiteral("far"),
+                             QStringLiteral("notes.png"),
+                             outsideFile(),
+                             QStringLiteral("sub/page.html"),
+                             QStringLiteral("sub/../notes.txt")};
+    QByteArray html =
+        "<html><head><title>The folder's help</title>"
+        "<link rel=\"stylesheet\" href=\"sub/../notes.txt\"></head><body><p>Words</p>";
+    for (const QString &name : names)
+        html += "<p><img src=\"" + name.toUtf8() + "\"> <a href=\"" + name.toUtf8() + "\">" + name.toUtf8() +
+                "</a></p>";
+    html += "<p><img src=\"own.png\"></p></body></html>";
+    write(QStringLiteral("Wdk2k.html"), html);
+
+    wdtest::TestDisk disk;
+    f.mnuHelpItem_Click();
+    QTextBrowser *viewer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpViewer"))
+            viewer = qobject_cast<QTextBrowser *>(w);
+    ASSERT_NE(viewer, nullptr);
+    (void)viewer->grab();
+    EXPECT_EQ(viewer->source(), QUrl::fromLocalFile(path(QStringLiteral("Wdk2k.html"))));
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("The folder's help"));
+    EXPECT_TRUE(viewer->toPlainText().startsWith(QStringLiteral("Words")));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        emit viewer->anchorClicked(QUrl(name));
+        EXPECT_EQ(viewer->source(), QUrl::fromLocalFile(path(QStringLiteral("Wdk2k.html"))));
+    }
+    std::vector<std::string> opened;
+    for (const wdtest::TestDisk::Record &r : disk.calls)
+        if (r.call == wdtest::TestDisk::Call::Open)
+            opened.push_back(fs::path(r.file).filename().string());
+    std::sort(opened.begin(), opened.end());
+    opened.erase(std::unique(opened.begin(), opened.end()), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{"Wdk2k.html", "own.png"}));
+    const QImage own =
+        viewer->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("own.png"))).value<QImage>();
+    EXPECT_EQ(own.size(), QSize(4, 4));
+    EXPECT_FALSE(pipe.opened());
+    EXPECT_FALSE(farPipe.opened());
+    Ui::closeHelp();
 }
 
 // The program's own files are the install's, not a profile folder's: an
