@@ -52,6 +52,15 @@ const char *kindName(Kind k)
 
 constexpr Kind kKinds[] = {Kind::LinkToFile, Kind::LinkToFolder, Kind::Pipe};
 
+// The program's folder, where its own files lie, is `at` while it lives:
+// an install laid out in a temporary folder.
+struct ProgramFolderAt {
+    explicit ProgramFolderAt(const fs::path &at) { wagedesk::testing::setProgramFolder(at); }
+    ~ProgramFolderAt() { wagedesk::testing::setProgramFolder({}); }
+    ProgramFolderAt(const ProgramFolderAt &) = delete;
+    ProgramFolderAt &operator=(const ProgramFolderAt &) = delete;
+};
+
 class Links : public RecordsTest {
 protected:
     void SetUp() override
@@ -527,10 +536,7 @@ TEST_F(Links, TheProgramsOwnFederalTableIsReadWhereTheInstallsLinksLead)
     QTemporaryDir install;
     const fs::path bin = install.path().toStdString() + "/bin";
     const fs::path shared = install.path().toStdString() + "/share/x";
-    struct ProgramFolder {
-        explicit ProgramFolder(const fs::path &at) { wagedesk::testing::setProgramFolder(at); }
-        ~ProgramFolder() { wagedesk::testing::setProgramFolder({}); }
-    } programFolder(bin);
+    const ProgramFolderAt programFolder(bin);
     const auto linked = [&](const QByteArray &bytes) {
         put(QString::fromStdString((shared / "Federal.dat").string()), bytes);
         fs::create_symlink("../share/x/Federal.dat", bin / "Federal.dat");
@@ -585,6 +591,41 @@ TEST_F(Links, TheProgramsOwnFederalTableIsReadWhereTheInstallsLinksLead)
         EXPECT_EQ(f.lbTaxDed[0]->text(), QLatin1String(c.federal));
         Forms::unloadAll();
     }
+}
+
+// So is the help document: linked in beside the program, with the picture
+// it shows, it is shown from the folder its link leads to.
+TEST_F(Links, TheProgramsOwnHelpIsShownWhereTheInstallsLinksLead)
+{
+    QTemporaryDir install;
+    const fs::path bin = install.path().toStdString() + "/bin";
+    const fs::path shared = install.path().toStdString() + "/share/x";
+    fs::create_directories(bin);
+    fs::create_directories(shared);
+    put(QString::fromStdString((shared / "Wdk2k.html").string()),
+        "<html><head><title>The installed help</title></head><body><p>Words</p><img src=\"pic.png\"></body></html>");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((shared / "pic.png").string())));
+    for (const char *name : {"Wdk2k.html", "pic.png"})
+        fs::create_symlink(std::string("../share/x/") + name, bin / name);
+    const ProgramFolderAt programFolder(bin);
+
+    Form1 &f = start();
+    Ui::clearAsked();
+    f.mnuHelpItem_Click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    QTextBrowser *viewer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpViewer"))
+            viewer = qobject_cast<QTextBrowser *>(w);
+    ASSERT_NE(viewer, nullptr);
+    (void)viewer->grab();
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("The installed help"));
+    const QImage shown =
+        viewer->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic.png"))).value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(4, 4));
+    Ui::closeHelp();
 }
 
 }  // namespace
