@@ -526,8 +526,9 @@ TEST_F(Links, TheFoldersHelpLoadsNothingButFilesOfItsFolder)
 // (bin/Federal.dat -> ../share/x/Federal.dat) has them read where the links
 // lead. The working folder's federal table that is a link leading out is
 // told once, at the start, and the program's copy read in its place. When
-// the program's copy cannot be used, the message says why, at the start and
-// at each press, and no federal tax is withheld.
+// the table read cannot be used (the program's copy, or the working
+// folder's own file), the message says why, at the start and at each press,
+// and no federal tax is withheld.
 TEST_F(Links, TheProgramsOwnFederalTableIsReadWhereTheInstallsLinksLead)
 {
     QFile shippedFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Federal.dat")));
@@ -547,6 +548,7 @@ TEST_F(Links, TheProgramsOwnFederalTableIsReadWhereTheInstallsLinksLead)
         const char *toldAtStart;  // nullptr: nothing
         const char *toldAtPress;
         const char *federal;
+        bool unreadable = false;  // every "Federal.dat" refuses to open (EACCES)
     };
     const Case cases[] = {
         {"linked into a shared folder", [&] { linked(shipped); }, nullptr, nullptr, "30.50"},
@@ -565,6 +567,14 @@ TEST_F(Links, TheProgramsOwnFederalTableIsReadWhereTheInstallsLinksLead)
          },
          "cannot be read", "cannot be read", ".00"},
         {"damaged", [&] { linked("1,2,3\r\n"); }, "is damaged", "is damaged", ".00"},
+        {"unreadable", [&] { linked(shipped); }, "cannot be read: Permission denied",
+         "cannot be read: Permission denied", ".00", true},
+        {"the working folder's own unreadable",
+         [&] {
+             linked(shipped);
+             write(QStringLiteral("Federal.dat"), shipped);
+         },
+         "cannot be read: Permission denied", "cannot be read: Permission denied", ".00", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -573,6 +583,11 @@ TEST_F(Links, TheProgramsOwnFederalTableIsReadWhereTheInstallsLinksLead)
         fs::create_directories(bin);
         fs::create_directories(shared);
         c.plant();
+        wdtest::TestDisk disk;
+        if (c.unreadable)
+            disk.fault = [](wdtest::TestDisk::Call, legacy::Step step, const fs::path &file) {
+                return step == legacy::Step::Read && file.filename() == "Federal.dat" ? EACCES : 0;
+            };
         Ui::clearAsked();
         Form1 &f = restart();
         const auto toldOnce = [](const char *what) {
