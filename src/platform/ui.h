@@ -51,6 +51,8 @@ public:
 
     // A message box; lines are joined by CR LF. An empty title gives the
     // program's title; a title of Ui::kNoTitle shows an empty title bar.
+    // The text and the title are shown as they are, never as markup (a
+    // title's "[*]" too), here and in the input box.
     static Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                           const QString &title = {});
     static Answer message(const QStringList &lines, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
