@@ -4,6 +4,7 @@
 
 #include "legacy/durable.h"
 #include "legacy/numerics.h"
+#include "legacy/resolved_read.h"
 #include "legacy/seqfile.h"
 
 namespace wagedesk {
@@ -62,18 +63,30 @@ FederalTables readFederalFile(legacy::SeqReader &in)
     return t;
 }
 
-std::optional<std::filesystem::path> findFederalFile(const std::filesystem::path &programFolder)
+std::optional<FederalFile> findFederalFile(const std::filesystem::path &programFolder)
 {
-    const std::filesystem::path here(kFederalFileName);
-    if (legacy::canOpenForReading(here)) {
-        std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(here, ec);
-        return ec ? here : absolute;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path here(kFederalFileName);
+    // The folder's own links are followed only inside it; what lies at the
+    // end is looked at, never opened.
+    if (fs::exists(fs::symlink_status(here, ec)) && !legacy::leadsOutside(here) &&
+        fs::is_regular_file(fs::status(here, ec))) {
+        const fs::path absolute = fs::absolute(here, ec);
+        return FederalFile{ec ? here : absolute, false};
     }
-    const std::filesystem::path beside = programFolder / kFederalFileName;
-    if (!programFolder.empty() && legacy::canOpenForReading(beside))
-        return beside;
+    const fs::path beside = programFolder / kFederalFileName;
+    if (!programFolder.empty() && fs::exists(fs::status(beside, ec)))
+        return FederalFile{beside, true};
     return std::nullopt;
+}
+
+FederalTables readFederalFile(const FederalFile &file)
+{
+    if (!file.besideProgram)
+        return readFederalFile(file.path);
+    legacy::SeqReader in(legacy::readResolved(file.path), file.path);
+    return readFederalFile(in);
 }
 
 float fedTaxFromTable(const FederalBracketTable &t, float w, float fedTaxBefore)

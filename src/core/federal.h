@@ -23,9 +23,24 @@ inline constexpr const char *kFederalFileName = "Federal.dat";
 FederalTables readFederalFile(const std::filesystem::path &file);
 FederalTables readFederalFile(legacy::SeqReader &in);
 
-// "Federal.dat" in the current folder when it can be opened for reading,
-// else the one in programFolder, else nothing.
-std::optional<std::filesystem::path> findFederalFile(const std::filesystem::path &programFolder);
+// Where the tables are read from.
+struct FederalFile {
+    std::filesystem::path path;
+    // The copy beside the program: the install's own, read wherever its
+    // links lead. The current folder's is a file of a profile's folder,
+    // whose links are followed only inside it.
+    bool besideProgram = false;
+    bool operator==(const FederalFile &) const = default;
+};
+
+// "Federal.dat" in the current folder when a file of that folder lies at
+// the name, readable or not (its reading says why not); a link there that
+// leads out of the folder, a folder or a pipe is passed over, as the start
+// tells. Else the one in programFolder when anything lies there, else
+// nothing. Opens nothing.
+std::optional<FederalFile> findFederalFile(const std::filesystem::path &programFolder);
+// Reads the file found, as above. Throws as readFederalFile(path) does.
+FederalTables readFederalFile(const FederalFile &file);
 
 // One table's brackets for the wage of the period. Every bracket is tested:
 // brackets 1 to 5 match when Over < wages <= NotOver, bracket 6 when

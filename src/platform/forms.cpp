@@ -13,6 +13,7 @@
 #include "platform/designstate.h"
 #include "platform/focuslink.h"
 #include "platform/placement.h"
+#include "platform/plaintext.h"
 
 namespace platform {
 
@@ -326,6 +327,8 @@ Form &Forms::get(const std::string &name)
         if (!form)
             throw std::logic_error("the factory of form " + name + " made no form");
         form->setObjectName(QString::fromStdString(name));
+        // Its labels show what files and boxes hold as it is.
+        showPlainText(form);
         // Only a dialog's window type makes the desktop keep it with the
         // window it is transient for.
         if (roleNamed(name) == FormRole::Dialog && form->windowType() == Qt::Window)

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -29,12 +29,19 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "legacy/files.h"
+#include "legacy/resolved_read.h"
 #include "platform/focuslink.h"
 #include "platform/forms.h"
 #include "platform/placement.h"
+#include "platform/plaintext.h"
 
 namespace platform {
 
@@ -121,7 +128,7 @@ QString shownTitle(const QString &title)
 
 // The platform replaces an empty window title by the application's name,
 // so an empty title bar needs a blank.
-QString windowTitle(const QString &shown) { return shown.isEmpty() ? QStringLiteral(" ") : shown; }
+QString windowTitle(const QString &shown) { return shown.isEmpty() ? QStringLiteral(" ") : literalTitle(shown); }
 
 bool fits(Answer answer, Buttons buttons)
 {
@@ -302,6 +309,7 @@ QString Ui::input(const QString &prompt, const QString &title, const QString &de
     dialog.setWindowTitle(windowTitle(q.title));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(prompt);
+    showPlainText(&dialog);
     dialog.setTextValue(defaultText);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
@@ -539,18 +547,9 @@ std::size_t Ui::openersRunning() { return state().openers; }
 
 namespace {
 
-QPointer<QTextBrowser> &helpViewer()
-{
-    static QPointer<QTextBrowser> viewer;
-    return viewer;
-}
-
 // A link the viewer follows itself: a place in the shown document or
-// another local file.
-bool followedInViewer(const QUrl &url)
-{
-    return url.isRelative() || url.isLocalFile() || url.scheme() == QLatin1String("qrc");
-}
+// another local file (shown only when it lies in the document's folder).
+bool followedInViewer(const QUrl &url) { return url.isRelative() || url.isLocalFile(); }
 
 void openOnDesktop(const QUrl &url)
 {
@@ -559,18 +558,79 @@ void openOnDesktop(const QUrl &url)
         QDesktopServices::openUrl(url);
 }
 
+// The most a page or a picture of the help may hold.
+constexpr std::uintmax_t kMaxHelpFileSize = 8 << 20;
+
 // Kept for the whole run and closed by the user as often as he likes.
+//
+// A help document is data like any file: it loads nothing but regular
+// files of its own folder, where the system finds them (a link, or ".."
+// under one, leading elsewhere counts where it leads), none larger than
+// kMaxHelpFileSize. Every page, picture and style sheet comes through
+// loadResource, which answers anything else with nothing; a page elsewhere
+// is not gone to.
 class HelpViewer : public QTextBrowser {
+public:
+    // The folder of the document shown next, as the system resolves it.
+    void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+
+    // Never a null answer, nor a picture that is none: Qt would then open
+    // the file by its name itself.
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QByteArray bytes;
+        const QString file = localFile(name);
+        if (!file.isEmpty() && !folder_.empty()) {
+            try {
+                const std::string read = legacy::readResolvedIn(folder_, file.toStdString(), kMaxHelpFileSize);
+                bytes = QByteArray(read.data(), static_cast<qsizetype>(read.size()));
+            } catch (const legacy::FileError &) {
+            }
+        }
+        if (type != QTextDocument::ImageResource)
+            return bytes;
+        QImage picture = QImage::fromData(bytes);
+        if (picture.isNull()) {
+            picture = QImage(1, 1, QImage::Format_ARGB32);
+            picture.fill(Qt::transparent);
+        }
+        return picture;
+    }
+
 protected:
+    void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override
+    {
+        const QUrl url = name.isRelative() ? shown_.resolved(name) : name;
+        if (url.adjusted(QUrl::RemoveFragment) != shown_.adjusted(QUrl::RemoveFragment)) {
+            const QString file = localFile(url);
+            if (file.isEmpty() || !legacy::isRegularFileIn(folder_, file.toStdString()))
+                return;
+        }
+        shown_ = url;
+        QTextBrowser::doSetSource(url, type);
+    }
+
     void closeEvent(QCloseEvent *event) override
     {
         QTextBrowser::closeEvent(event);
         if (event->isAccepted())
             dropFocusLink(this);
     }
+
+private:
+    // The local file a link names, taken from the page shown; "" for any
+    // other link.
+    QString localFile(const QUrl &name) const
+    {
+        const QUrl url = name.isRelative() ? shown_.resolved(name) : name;
+        return url.isLocalFile() ? url.toLocalFile() : QString();
+    }
+
+    std::filesystem::path folder_;
+    QUrl shown_;  // the page shown, or being read
 };
 
-QTextBrowser *makeHelpViewer()
+HelpViewer *makeHelpViewer()
 {
     auto *viewer = new HelpViewer;
     viewer->setObjectName(QStringLiteral("HelpViewer"));
@@ -585,11 +645,17 @@ QTextBrowser *makeHelpViewer()
     });
     QObject::connect(viewer, &QTextBrowser::sourceChanged, viewer, [viewer] {
         const QString title = viewer->documentTitle();
-        viewer->setWindowTitle(title.isEmpty() ? Ui::appTitle() : title);
+        viewer->setWindowTitle(literalTitle(title.isEmpty() ? Ui::appTitle() : title));
     });
     // Top-level windows are not deleted with the application.
     if (QCoreApplication::instance())
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, viewer, &Ui::closeHelp);
+    return viewer;
+}
+
+QPointer<HelpViewer> &helpViewer()
+{
+    static QPointer<HelpViewer> viewer;
     return viewer;
 }
 
@@ -616,13 +682,20 @@ bool Ui::showHelp(const QString &path)
 {
     record({Question::Kind::Help, appTitle(), path});
     const QFileInfo info(path);
-    QFile file(info.absoluteFilePath());
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    // The document is read as all it loads is: a file of its own folder.
+    const std::filesystem::path file = info.absoluteFilePath().toStdString();
+    const std::optional<std::filesystem::path> folder = legacy::resolvedFolderOf(file);
+    if (!folder)
         return false;
-    file.close();
-    QPointer<QTextBrowser> &viewer = helpViewer();
+    try {
+        (void)legacy::readResolvedIn(*folder, file, kMaxHelpFileSize);
+    } catch (const legacy::FileError &) {
+        return false;
+    }
+    QPointer<HelpViewer> &viewer = helpViewer();
     if (!viewer)
         viewer = makeHelpViewer();
+    viewer->setFolder(*folder);
     const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     QUrl shown = viewer->source();
     shown.setFragment(QString());

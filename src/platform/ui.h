@@ -51,6 +51,8 @@ public:
 
     // A message box; lines are joined by CR LF. An empty title gives the
     // program's title; a title of Ui::kNoTitle shows an empty title bar.
+    // The text and the title are shown as they are, never as markup (a
+    // title's "[*]" too), here and in the input box.
     static Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                           const QString &title = {});
     static Answer message(const QStringList &lines, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
@@ -111,9 +113,14 @@ public:
     // Shows an HTML help document in the program's own help viewer: one
     // modeless window (object name "HelpViewer", a QTextBrowser), reused by
     // every call and brought to the front, opened at the document's start.
-    // Links within the document and to other local files are followed in
-    // the viewer; other links (web pages, mail) go to the desktop. false,
-    // with nothing shown, when the file does not exist or cannot be read.
+    // The document is data: the viewer loads nothing but regular files of
+    // its own folder, where the system resolves them (links and ".."
+    // followed as the system follows them), none over 8 MiB, the document
+    // itself included; a picture, style sheet or page elsewhere is not
+    // loaded. Links within the document and to other files of its folder
+    // are followed in the viewer; other links (web pages, mail) go to the
+    // desktop. false, with nothing shown, when the file does not exist, is
+    // no regular file, is too large or cannot be read.
     // Recorded as a Help question (text: the path) and shown also when
     // scripted, without taking a scripted answer; a link handed to the
     // desktop is recorded as a Help question with the link as its text, and

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -198,15 +201,16 @@ TEST_F(FindFederalFile, TheCurrentFolderComesFirstThenTheProgramFolder)
     EXPECT_EQ(findFederalFile(program), std::nullopt);
 
     put(program / "Federal.dat", "x");
-    EXPECT_EQ(findFederalFile(program), program / "Federal.dat");
+    EXPECT_EQ(findFederalFile(program), (FederalFile{program / "Federal.dat", true}));
 
     put(dir_ / "work" / "Federal.dat", "x");
-    const std::optional<fs::path> found = findFederalFile(program);
+    const std::optional<FederalFile> found = findFederalFile(program);
     ASSERT_TRUE(found);
-    EXPECT_TRUE(fs::equivalent(*found, dir_ / "work" / "Federal.dat"));
+    EXPECT_FALSE(found->besideProgram);
+    EXPECT_TRUE(fs::equivalent(found->path, dir_ / "work" / "Federal.dat"));
     // The path still leads to the file when the current folder changes.
     fs::current_path(dir_);
-    EXPECT_TRUE(fs::exists(*found));
+    EXPECT_TRUE(fs::exists(found->path));
 }
 
 TEST_F(FindFederalFile, AFolderNamedLikeTheFileIsPassedOver)
@@ -215,7 +219,63 @@ TEST_F(FindFederalFile, AFolderNamedLikeTheFileIsPassedOver)
     fs::create_directories(dir_ / "work" / "Federal.dat");
     EXPECT_EQ(findFederalFile(program), std::nullopt);
     put(program / "Federal.dat", "x");
-    EXPECT_EQ(findFederalFile(program), program / "Federal.dat");
+    EXPECT_EQ(findFederalFile(program), (FederalFile{program / "Federal.dat", true}));
+}
+
+// What lies at the name in the current folder and is no file of it (a
+// folder, a pipe, a link leading out, however it is written) is passed
+// over for the copy beside the program; a link to a file of the folder is
+// followed.
+TEST_F(FindFederalFile, OnlyAFileOfTheCurrentFolderComesFirst)
+{
+    const fs::path program = dir_ / "program";
+    const fs::path work = dir_ / "work";
+    put(program / "Federal.dat", shippedBytes());
+    put(dir_ / "elsewhere.dat", "x");
+    const struct {
+        const char *what;
+        std::function<void()> plant;
+        bool besideProgram;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo((work / "Federal.dat").c_str(), 0600), 0); }, true},
+        {"a link leading out", [&] { fs::create_symlink("../elsewhere.dat", work / "Federal.dat"); }, true},
+        {"a link to nothing", [&] { fs::create_symlink("gone.dat", work / "Federal.dat"); }, true},
+        {"a link to a file of the folder",
+         [&] {
+             put(work / "mine.dat", "x");
+             fs::create_symlink("mine.dat", work / "Federal.dat");
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry &e : fs::directory_iterator(work))
+            fs::remove_all(e.path());
+        c.plant();
+        const std::optional<FederalFile> found = findFederalFile(program);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->besideProgram, c.besideProgram) << found->path;
+    }
+}
+
+// The program's own copy is the install's: reached through links that lead
+// out of the program's folder (bin/Federal.dat -> ../share/x/Federal.dat),
+// it is read where they lead.
+TEST_F(FindFederalFile, TheCopyBesideTheProgramIsReadWhereItsLinksLead)
+{
+    const fs::path program = dir_ / "bin";
+    put(dir_ / "share" / "x" / "Federal.dat", shippedBytes());
+    fs::create_directories(program);
+    fs::create_symlink("../share/x/Federal.dat", program / "Federal.dat");
+    const std::optional<FederalFile> found = findFederalFile(program);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (FederalFile{program / "Federal.dat", true}));
+    EXPECT_EQ(readFederalFile(*found), readFederalFile(kShipped));
+
+    // A link of the current folder to the same file is not followed out.
+    fs::create_symlink("../share/x/Federal.dat", dir_ / "work" / "Federal.dat");
+    EXPECT_EQ(findFederalFile(program), found);
+    EXPECT_THROW(readFederalFile(dir_ / "work" / "Federal.dat"), legacy::LinkOutsideError);
 }
 
 TEST(FederalBrackets, EdgesOfTheShippedSingleWeeklyTable)

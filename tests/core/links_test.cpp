@@ -5,10 +5,16 @@
 // is refused before anything is written. Files outside the folder, in a
 // folder beside it, keep their bytes throughout. Also the folder's lock
 // file, Help, and the names File New and Get Pay Period take.
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <functional>
@@ -17,10 +23,12 @@
 #include <vector>
 
 #include "legacy/disk.h"
+#include "pipe_watch.h"
 #include "platform/folderlock.h"
 #include "printing/windows/heading.h"
 #include "records_fixture.h"
 #include "tables/windows/dialogstate.h"
+#include "test_disk.h"
 
 namespace wagedesk::testing {
 namespace {
@@ -43,6 +51,15 @@ const char *kindName(Kind k)
 }
 
 constexpr Kind kKinds[] = {Kind::LinkToFile, Kind::LinkToFolder, Kind::Pipe};
+
+// The program's folder, where its own files lie, is `at` while it lives:
+// an install laid out in a temporary folder.
+struct ProgramFolderAt {
+    explicit ProgramFolderAt(const fs::path &at) { wagedesk::testing::setProgramFolder(at); }
+    ~ProgramFolderAt() { wagedesk::testing::setProgramFolder({}); }
+    ProgramFolderAt(const ProgramFolderAt &) = delete;
+    ProgramFolderAt &operator=(const ProgramFolderAt &) = delete;
+};
 
 class Links : public RecordsTest {
 protected:
@@ -374,8 +391,10 @@ TEST_F(Links, ALockFileNameHoldingNoFileRefusesTheFolder)
 }
 
 // Help opens the document of the current folder only when it is a file of
-// the folder: a link there that leads out, or a pipe, gives the copy beside
-// the program; a link to a file of the folder is followed.
+// the folder where the system finds it: a link there that leads out (also
+// by ".." under a link of the folder that leads out), or a pipe, gives the
+// copy beside the program, and nothing outside is opened; a link to a file
+// of the folder is followed.
 TEST_F(Links, HelpFollowsNoLinkOutOfTheFolder)
 {
     Form1 &f = start();
@@ -402,19 +421,226 @@ TEST_F(Links, HelpFollowsNoLinkOutOfTheFolder)
          },
          shipped},
         {kindName(Kind::Pipe), [this] { plant(folder.path(), QStringLiteral("Wdk2k.html"), Kind::Pipe); }, shipped},
+        {"a link through \"..\" under a link that leads out",
+         [this] {
+             // By its text, "sub/../outside.html" is the folder's own file.
+             write(QStringLiteral("outside.html"), "<p>the folder's help</p>");
+             put(QDir(outside.path()).filePath(QStringLiteral("outside.html")), "<p>private</p>");
+             plant(folder.path(), QStringLiteral("sub"), Kind::LinkToFolder);
+             fs::create_symlink("sub/../outside.html", path(QStringLiteral("Wdk2k.html")).toStdString());
+         },
+         shipped},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         clear(folder.path());
         c.plant();
         Ui::clearAsked();
+        wdtest::TestDisk disk;
         f.mnuHelpItem_Click();
         ASSERT_EQ(Ui::asked().size(), 1u) << Ui::asked().back().text.toStdString();
         EXPECT_EQ(Ui::asked().front().kind, platform::Question::Kind::Help);
         EXPECT_EQ(QFileInfo(Ui::asked().front().text).absoluteFilePath().toStdString(),
                   QFileInfo(c.opens).absoluteFilePath().toStdString());
+        for (const wdtest::TestDisk::Record &r : disk.calls)
+            EXPECT_FALSE(QString::fromStdString(r.file.string()).startsWith(outside.path())) << r.file;
         Ui::closeHelp();
     }
+}
+
+// The folder's help document is data like any file: it shows, but loads
+// nothing it names that is no regular file of its own folder where the
+// system finds it (a pipe, a device, a file outside by its path, by a link
+// or by ".." under a link), and follows no link to a page elsewhere. A
+// picture of its folder is loaded.
+TEST_F(Links, TheFoldersHelpLoadsNothingButFilesOfItsFolder)
+{
+    Form1 &f = start();
+    wdtest::PipeWatch pipe(path(QStringLiteral("pipe")).toStdString());
+    const QString outsidePipe = QDir(outside.path()).filePath(QStringLiteral("pipe"));
+    wdtest::PipeWatch farPipe(outsidePipe.toStdString());
+    // A device in the folder, where the system lets a test make one, and one
+    // outside; one that reads harmlessly (the pipes show a fault of a reading
+    // by name without filling the memory).
+    (void)::mknod(path(QStringLiteral("null")).toLocal8Bit().constData(), S_IFCHR | 0600, makedev(1, 3));
+    put(QDir(outsideFolder()).filePath(QStringLiteral("page.html")), "<p>private</p>");
+    plant(folder.path(), QStringLiteral("sub"), Kind::LinkToFolder);
+    fs::create_symlink(outsidePipe.toStdString(), path(QStringLiteral("far")).toStdString());
+    fs::create_symlink("/dev/null", path(QStringLiteral("device")).toStdString());
+    fs::create_symlink(outsideFile().toStdString(), path(QStringLiteral("notes.png")).toStdString());
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("own.png"))));
+    const QString names[] = {QStringLiteral("pipe"),
+                             QStringLiteral("null"),
+                             QStringLiteral("device"),
+                             QStringLiteral("/dev/null"),
+                             outsidePipe,
+                             QStringLiteral("far"),
+                             QStringLiteral("notes.png"),
+                             outsideFile(),
+                             QStringLiteral("sub/page.html"),
+                             QStringLiteral("sub/../notes.txt")};
+    QByteArray html =
+        "<html><head><title>The folder's help</title>"
+        "<link rel=\"stylesheet\" href=\"sub/../notes.txt\"></head><body><p>Words</p>";
+    for (const QString &name : names)
+        html += "<p><img src=\"" + name.toUtf8() + "\"> <a href=\"" + name.toUtf8() + "\">" + name.toUtf8() +
+                "</a></p>";
+    html += "<p><img src=\"own.png\"></p></body></html>";
+    write(QStringLiteral("Wdk2k.html"), html);
+
+    wdtest::TestDisk disk;
+    f.mnuHelpItem_Click();
+    QTextBrowser *viewer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpViewer"))
+            viewer = qobject_cast<QTextBrowser *>(w);
+    ASSERT_NE(viewer, nullptr);
+    (void)viewer->grab();
+    EXPECT_EQ(viewer->source(), QUrl::fromLocalFile(path(QStringLiteral("Wdk2k.html"))));
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("The folder's help"));
+    EXPECT_TRUE(viewer->toPlainText().startsWith(QStringLiteral("Words")));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        emit viewer->anchorClicked(QUrl(name));
+        EXPECT_EQ(viewer->source(), QUrl::fromLocalFile(path(QStringLiteral("Wdk2k.html"))));
+    }
+    std::vector<std::string> opened;
+    for (const wdtest::TestDisk::Record &r : disk.calls)
+        if (r.call == wdtest::TestDisk::Call::Open)
+            opened.push_back(fs::path(r.file).filename().string());
+    std::sort(opened.begin(), opened.end());
+    opened.erase(std::unique(opened.begin(), opened.end()), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{"Wdk2k.html", "own.png"}));
+    const QImage own =
+        viewer->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("own.png"))).value<QImage>();
+    EXPECT_EQ(own.size(), QSize(4, 4));
+    EXPECT_FALSE(pipe.opened());
+    EXPECT_FALSE(farPipe.opened());
+    Ui::closeHelp();
+}
+
+// The program's own files are the install's, not a profile folder's: an
+// install that keeps them elsewhere and links them in beside the program
+// (bin/Federal.dat -> ../share/x/Federal.dat) has them read where the links
+// lead. The working folder's federal table that is a link leading out is
+// told once, at the start, and the program's copy read in its place. When
+// the table read cannot be used (the program's copy, or the working
+// folder's own file), the message says why, at the start and at each press,
+// and no federal tax is withheld.
+TEST_F(Links, TheProgramsOwnFederalTableIsReadWhereTheInstallsLinksLead)
+{
+    QFile shippedFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Federal.dat")));
+    ASSERT_TRUE(shippedFile.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedFile.readAll();
+    QTemporaryDir install;
+    const fs::path bin = install.path().toStdString() + "/bin";
+    const fs::path shared = install.path().toStdString() + "/share/x";
+    const ProgramFolderAt programFolder(bin);
+    const auto linked = [&](const QByteArray &bytes) {
+        put(QString::fromStdString((shared / "Federal.dat").string()), bytes);
+        fs::create_symlink("../share/x/Federal.dat", bin / "Federal.dat");
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> plant;
+        const char *toldAtStart;  // nullptr: nothing
+        const char *toldAtPress;
+        const char *federal;
+        bool unreadable = false;  // every "Federal.dat" refuses to open (EACCES)
+    };
+    const Case cases[] = {
+        {"linked into a shared folder", [&] { linked(shipped); }, nullptr, nullptr, "30.50"},
+        {"the working folder's a link leading out",
+         [&] {
+             linked(shipped);
+             fs::create_symlink(shared / "Federal.dat", path(QStringLiteral("Federal.dat")).toStdString());
+         },
+         "\"Federal.dat\" is a link that leads outside the folder", nullptr, "30.50"},
+        {"a link that leads nowhere", [&] { fs::create_symlink("../share/x/Federal.dat", bin / "Federal.dat"); },
+         "is missing", "is missing", ".00"},
+        {"a pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo((shared / "Federal.dat").c_str(), 0600), 0);
+             fs::create_symlink("../share/x/Federal.dat", bin / "Federal.dat");
+         },
+         "cannot be read", "cannot be read", ".00"},
+        {"damaged", [&] { linked("1,2,3\r\n"); }, "is damaged", "is damaged", ".00"},
+        {"unreadable", [&] { linked(shipped); }, "cannot be read: Permission denied",
+         "cannot be read: Permission denied", ".00", true},
+        {"the working folder's own unreadable",
+         [&] {
+             linked(shipped);
+             write(QStringLiteral("Federal.dat"), shipped);
+         },
+         "cannot be read: Permission denied", "cannot be read: Permission denied", ".00", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear(folder.path());
+        clear(install.path());
+        fs::create_directories(bin);
+        fs::create_directories(shared);
+        c.plant();
+        wdtest::TestDisk disk;
+        if (c.unreadable)
+            disk.fault = [](wdtest::TestDisk::Call, legacy::Step step, const fs::path &file) {
+                return step == legacy::Step::Read && file.filename() == "Federal.dat" ? EACCES : 0;
+            };
+        Ui::clearAsked();
+        Form1 &f = restart();
+        const auto toldOnce = [](const char *what) {
+            const QStringList told = messages();
+            if (!what) {
+                EXPECT_TRUE(told.isEmpty()) << told.join(QStringLiteral(" | ")).toStdString();
+                return;
+            }
+            ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(told[0].contains(QLatin1String(what))) << told[0].toStdString();
+        };
+        toldOnce(c.toldAtStart);
+        Ui::clearAsked();
+        calculate(f);
+        toldOnce(c.toldAtPress);
+        EXPECT_EQ(f.lbTaxDed[0]->text(), QLatin1String(c.federal));
+        Forms::unloadAll();
+    }
+}
+
+// So is the help document: linked in beside the program, with the picture
+// it shows, it is shown from the folder its link leads to.
+TEST_F(Links, TheProgramsOwnHelpIsShownWhereTheInstallsLinksLead)
+{
+    QTemporaryDir install;
+    const fs::path bin = install.path().toStdString() + "/bin";
+    const fs::path shared = install.path().toStdString() + "/share/x";
+    fs::create_directories(bin);
+    fs::create_directories(shared);
+    put(QString::fromStdString((shared / "Wdk2k.html").string()),
+        "<html><head><title>The installed help</title></head><body><p>Words</p><img src=\"pic.png\"></body></html>");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((shared / "pic.png").string())));
+    for (const char *name : {"Wdk2k.html", "pic.png"})
+        fs::create_symlink(std::string("../share/x/") + name, bin / name);
+    const ProgramFolderAt programFolder(bin);
+
+    Form1 &f = start();
+    Ui::clearAsked();
+    f.mnuHelpItem_Click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    QTextBrowser *viewer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpViewer"))
+            viewer = qobject_cast<QTextBrowser *>(w);
+    ASSERT_NE(viewer, nullptr);
+    (void)viewer->grab();
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("The installed help"));
+    const QImage shown =
+        viewer->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic.png"))).value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(4, 4));
+    Ui::closeHelp();
 }
 
 }  // namespace

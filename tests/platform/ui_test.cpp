@@ -15,8 +15,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/datepicker.h"
 #include "platform/ui.h"
+#include "test_disk.h"
 #include "when_modal_shows.h"
 
 // Readable dates in failure messages.
@@ -373,6 +377,31 @@ TEST_F(HelpViewerTest, AHelpFileThatCannotBeReadShowsNothing)
     write(QStringLiteral("Help.html"), "<html><body><p>Second words</p></body></html>");
     ASSERT_TRUE(Ui::showHelp(help));
     EXPECT_EQ(helpViewer()->toPlainText(), QStringLiteral("Second words"));
+}
+
+// Nothing larger than the bound is read: a document or a picture over it
+// (sparse files, which claim the size) is not even opened.
+TEST_F(HelpViewerTest, NothingOverTheBoundIsRead)
+{
+    constexpr std::uintmax_t bound = 8 << 20;
+    const QString huge = write(QStringLiteral("Huge.html"), "<p>Words</p>");
+    std::filesystem::resize_file(huge.toStdString(), bound + 1);
+    const QString big = write(QStringLiteral("big.png"), "");
+    std::filesystem::resize_file(big.toStdString(), bound + 1);
+    const QString help = write(QStringLiteral("Help.html"),
+                               "<html><body><p>Words</p><img src=\"big.png\"></body></html>");
+    wdtest::TestDisk disk;
+    EXPECT_FALSE(Ui::showHelp(huge));
+    ASSERT_TRUE(Ui::showHelp(help));
+    (void)helpViewer()->grab();
+    EXPECT_TRUE(helpViewer()->toPlainText().startsWith(QStringLiteral("Words")));
+    std::vector<std::string> opened;
+    for (const wdtest::TestDisk::Record &r : disk.calls)
+        if (r.call == wdtest::TestDisk::Call::Open)
+            opened.push_back(r.file.filename().string());
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "big.png"), 0);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "Huge.html"), 0);
+    EXPECT_GT(std::count(opened.begin(), opened.end(), "Help.html"), 0);
 }
 
 // The real dialogs, answered by a timer once they show.

@@ -3,15 +3,16 @@
 // the widths that hold a computed text whole.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QComboBox;
 class QFontMetrics;
@@ -48,11 +49,14 @@ int shapeWidth(const QFontMetrics &metrics, const QString &shape);
 int widthToHold(const QLabel *label, std::initializer_list<QString> shapes);
 int widthToHold(const QLineEdit *box, std::initializer_list<QString> shapes);
 
-// Makes a child widget with the given object name.
+// Makes a child widget with the given object name. A label shows its text
+// as plain text, whatever it holds.
 template <class T, class... Args> T *named(const QString &name, Args &&...args)
 {
     T *w = new T(std::forward<Args>(args)...);
     w->setObjectName(name);
+    if constexpr (std::is_base_of_v<QLabel, T>)
+        w->setTextFormat(Qt::PlainText);
     return w;
 }
 inline QString indexed(const char *name, int index)

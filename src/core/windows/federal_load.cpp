@@ -1,5 +1,6 @@
 #include "core/windows/federal_load.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -16,10 +17,9 @@ void tellUser(const QStringList &lines)
     platform::Ui::message(lines, platform::Buttons::Ok, platform::Icon::Exclamation, platform::Ui::kNoTitle);
 }
 
-QString missingText()
+QString native(const std::filesystem::path &path)
 {
-    return QStringLiteral("The federal table file \"%1\" is missing or cannot be read.")
-        .arg(QString::fromLatin1(kFederalFileName));
+    return QDir::toNativeSeparators(QString::fromStdString(path.string()));
 }
 
 // Without the tables no federal income tax is withheld; say so.
@@ -29,22 +29,27 @@ const char *const kConsequence = "No federal tax is withheld until the file can 
 
 bool LoadFederalTables(ProgramState &state, const std::filesystem::path &programFolder)
 {
-    const std::optional<std::filesystem::path> file = findFederalFile(programFolder);
+    const std::optional<FederalFile> file = findFederalFile(programFolder);
     if (!file) {
-        tellUser({missingText(), QString::fromLatin1(kConsequence)});
+        tellUser({QStringLiteral("The federal table file \"%1\" is missing: it is neither in the folder \"%2\" nor "
+                                 "beside the program, in \"%3\".")
+                      .arg(QString::fromLatin1(kFederalFileName), QDir::toNativeSeparators(QDir::currentPath()),
+                           native(programFolder)),
+                  QString::fromLatin1(kConsequence)});
         return false;
     }
     try {
         state.federal = readFederalFile(*file);
     } catch (const legacy::FileFormatError &e) {
-        tellUser({QStringLiteral("The federal table file \"%1\" is damaged and cannot be read.")
-                      .arg(QString::fromStdString(file->string())),
-                  QString::fromUtf8(e.what()), QString::fromLatin1(kConsequence)});
+        tellUser(
+            {QStringLiteral("The federal table file \"%1\" is damaged and cannot be read.").arg(native(file->path)),
+             QString::fromUtf8(e.what()), QString::fromLatin1(kConsequence)});
         return false;
     } catch (const legacy::UnfinishedSaveError &) {
         throw;  // not a missing table: nothing of the folder may be read
-    } catch (const legacy::FileError &) {
-        tellUser({missingText(), QString::fromLatin1(kConsequence)});
+    } catch (const legacy::FileError &e) {
+        tellUser({QStringLiteral("The federal table file \"%1\" cannot be read.").arg(native(file->path)),
+                  QString::fromUtf8(e.what()), QString::fromLatin1(kConsequence)});
         return false;
     }
     return true;

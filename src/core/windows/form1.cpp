@@ -33,8 +33,10 @@
 #include "core/windows/taxinfo.h"
 #include "core/windows/transaction.h"
 #include "legacy/durable.h"
+#include "legacy/resolved_read.h"
 #include "legacy/seqfile.h"
 #include "platform/folderlock.h"
+#include "platform/plaintext.h"
 #include "platform/textprinter.h"
 #include "platform/ui.h"
 
@@ -46,10 +48,22 @@ using platform::Forms;
 using platform::Icon;
 using platform::Ui;
 
+namespace {
+std::filesystem::path &programFolderSet()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
 std::filesystem::path programFolder()
 {
+    if (!programFolderSet().empty())
+        return programFolderSet();
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
+
+void testing::setProgramFolder(std::filesystem::path folder) { programFolderSet() = std::move(folder); }
 
 namespace {
 
@@ -443,7 +457,7 @@ void Form1::showUser(bool caption)
 {
     const QString name = q(state().CurrentUser);
     if (caption)
-        setWindowTitle(QStringLiteral("  User:  ") + name);
+        setWindowTitle(platform::literalTitle(QStringLiteral("  User:  ") + name));
     lbUser->setText(name);
 }
 
@@ -863,13 +877,17 @@ void Form1::mnuState_Click()
 
 void Form1::mnuHelpItem_Click()
 {
-    // The help document: in the current folder, else beside the program. A
-    // link there that leads out of the folder is not followed.
+    // The help document: the current folder's when it is a file of that
+    // folder where the system finds it (a link to a file of the folder is
+    // followed, one that leads out by any way is not), else the one beside
+    // the program, wherever the install's links lead.
     const QString name = QStringLiteral("Wdk2k.html");
     QString path = QDir::current().filePath(name);
-    if (!QFileInfo(path).isFile() || legacy::leadsOutside(path.toStdString()))
-        path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    if (!QFileInfo(path).isFile() || !Ui::showHelp(path))
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::canonical(QDir::currentPath().toStdString(), ec);
+    if (ec || !legacy::isRegularFileIn(here, path.toStdString()))
+        path = QString::fromStdString((programFolder() / name.toStdString()).string());
+    if (!Ui::showHelp(path))
         Ui::message(QStringLiteral("The help file \"%1\" cannot be found or opened.").arg(name), Buttons::Ok,
                     Icon::Exclamation);
 }

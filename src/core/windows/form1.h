@@ -122,7 +122,15 @@ private:
     bool profileUnread_ = false;
 };
 
-// The folder of the program, where the shipped files lie.
+// The folder of the program, where the shipped files lie (Federal.dat, the
+// help document): the install's, whose links are followed wherever they
+// lead.
 std::filesystem::path programFolder();
+
+namespace testing {
+// Makes `folder` the program's folder, as an install elsewhere would lay it
+// out; an empty path gives the real one back.
+void setProgramFolder(std::filesystem::path folder);
+}  // namespace testing
 
 }  // namespace wagedesk

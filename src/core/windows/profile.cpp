@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/federal.h"
 #include "core/paycalc.h"
 #include "core/profile_files.h"
 #include "core/windows/form1.h"
@@ -250,14 +251,20 @@ QStringList filesNotUsable(const std::vector<std::string> &files)
 
 void tellLinksLeadingOut(const std::string &user)
 {
-    const QStringList lines = filesNotUsable(profileFiles(user, true));
-    if (lines.isEmpty())
+    QStringList lines = filesNotUsable(profileFiles(user, true));
+    // The folder's federal table, when it lies there, comes before the one
+    // beside the program, which is read in its place.
+    const QStringList federal = filesNotUsable({kFederalFileName});
+    if (lines.isEmpty() && federal.isEmpty())
         return;
-    platform::Ui::message(
-        QStringList{QStringLiteral("These files of the folder \"%1\" are neither read nor written:")
-                        .arg(QDir::toNativeSeparators(QDir::currentPath()))} +
-            lines + QStringList{QStringLiteral("Move them away, or put the profile's own files in their place.")},
-        platform::Buttons::Ok, platform::Icon::Exclamation);
+    QStringList after{QStringLiteral("Move them away, or put the profile's own files in their place.")};
+    if (!federal.isEmpty())
+        after << QStringLiteral("The federal table file beside the program is read in place of \"%1\".")
+                     .arg(QString::fromLatin1(kFederalFileName));
+    platform::Ui::message(QStringList{QStringLiteral("These files of the folder \"%1\" are neither read nor written:")
+                                          .arg(QDir::toNativeSeparators(QDir::currentPath()))} +
+                              lines + federal + after,
+                          platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
 void SaveOT()
