@@ -646,7 +646,7 @@ void Form1::mnuNew_Click()
         Ui::message(e.message(), Buttons::Ok, Icon::Exclamation);
         return;
     }
-    if (legacy::canOpenForReading(profileFileName(name, ".use"))) {
+    if (legacy::fileToRead(profileFileName(name, ".use"))) {
         Ui::message(QStringLiteral("........") + q(name) + QStringLiteral(" already exists. Use Open"));
         return;
     }
@@ -904,7 +904,7 @@ void Form1::cmdPeriod_Click()
         return;
     }
     try {
-        if (legacy::canOpenForReading(title)) {
+        if (legacy::fileToRead(title)) {
             const std::array<float, 8> amounts = readPayPeriodFile(title);
             for (int i = 0; i < 8; ++i)
                 txtAmount[i]->setText(q(legacy::floatToText(amounts[i])));
