@@ -114,8 +114,8 @@ class SeqReader {
 public:
     // Reads the whole file at once (readWholeFile in durable.h): only a
     // regular file of at most kMaxFileSize bytes. Throws FileAccessError when
-    // it cannot be read or is not a regular file, FileFormatError when it is
-    // too large.
+    // it is not there or is not a regular file, FileFormatError when it is
+    // too large or is there but cannot be read.
     explicit SeqReader(std::filesystem::path file);
     // Reads from memory; name is used in error messages.
     SeqReader(std::string contents, std::filesystem::path name);
