@@ -21,6 +21,11 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether the character ends an unquoted item (a comma or a line end), or
+// is a double quote, which none may hold. All four lie at or below ',':
+// one compare passes over digits, points, signs and letters.
+bool endsUnquoted(char c) { return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '"' || isLineEnd(c)); }
+
 // Whether data[from, to) holds a CR or an LF. Both lie at or below '\r':
 // one compare passes over nearly every byte of a text.
 bool hasLineEnd(const std::string &data, std::size_t from, std::size_t to)
@@ -361,7 +366,7 @@ SeqReader::Item SeqReader::next()
         endItem();
     } else {
         std::size_t end = pos_;
-        while (end < size && data_[end] != ',' && data_[end] != '"' && !isLineEnd(data_[end]))
+        while (end < size && !endsUnquoted(data_[end]))
             ++end;
         // No writer puts a double quote outside a quoted text: one in an
         // unquoted item is a quoted text mistyped or cut, and reading on
