@@ -73,6 +73,8 @@ std::optional<std::string> profileNameProblem(std::string_view name)
 
 DamagedCopy keepCopyOf(const std::filesystem::path &file)
 {
+    if (std::optional<std::string> why = legacy::whyLeftAsItIs(file))
+        return {{}, std::move(*why), true};
     try {
         return {legacy::absoluteOf(legacy::keepDamagedCopy(file)), {}};
     } catch (const legacy::NoCopyError &e) {
@@ -84,6 +86,9 @@ DamagedCopy keepCopyOf(const std::filesystem::path &file)
 
 std::string copyLine(const DamagedCopy &copy)
 {
+    if (copy.leftAsItIs)
+        return "It is left as it is: " + copy.problem +
+               ". No copy of it is made, and no save replaces it until it is mended, moved or deleted.";
     if (copy.copy.empty())
         return "No copy of it could be kept: " + copy.problem +
                ". It will not be replaced until a copy of it can be kept.";
@@ -392,7 +397,7 @@ std::vector<DamagedFile> readSettingsFiles(const std::string &user, ProfileSetti
             read(r);
             return;
         }
-        if (!legacy::canOpenForReading(name))
+        if (!legacy::fileToRead(name))
             return;
         try {
             legacy::SeqReader r(name);

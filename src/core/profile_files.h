@@ -66,14 +66,20 @@ std::optional<std::string> profileNameProblem(std::string_view name);
 // The copy of a damaged file kept beside it (legacy::keepDamagedCopy), or
 // why none could be kept: made the moment the damage is found, so that the
 // next save of the file cannot lose its bytes, and worded when it is told.
+// A file too large to be one of the program's, or one that cannot be read,
+// is left as it is instead (legacy::whyLeftAsItIs): no copy, and no save
+// replaces it.
 struct DamagedCopy {
     std::filesystem::path copy;  // absolute; empty when none could be kept
-    std::string problem;         // why none could be kept
+    std::string problem;         // why none could be kept, or why it is left
+    bool leftAsItIs = false;
 };
 DamagedCopy keepCopyOf(const std::filesystem::path &file);
 // The last line of the report: "A copy of it is kept as "NAME.damaged"."
 // or "No copy of it could be kept: ... It will not be replaced until a
-// copy of it can be kept." (no save replaces it meanwhile).
+// copy of it can be kept." (no save replaces it meanwhile), or for a file
+// left as it is "It is left as it is: ... No copy of it is made, and no
+// save replaces it until it is mended, moved or deleted."
 std::string copyLine(const DamagedCopy &copy);
 // keepCopyOf, then copyLine: for a report made as the damage is found.
 std::string damagedCopyLine(const std::filesystem::path &file);
@@ -148,10 +154,11 @@ ProfileSettings newProfileSettings();
 ProgramState newProfileState(const ProgramState &current, std::string user);
 
 // The four settings files of a profile into the store, each tested and
-// read on its own (only when it exists; the overtime file of the frequency
+// read on its own (only when it is there, legacy::fileToRead; the overtime file of the frequency
 // the settings file gives, or the store's when that file did not read). A
-// damaged file costs only its own values, which keep what they held; it is
-// kept as a copy at once and comes back in the list, in reading order.
+// damaged file (or one too large, or that cannot be read) costs only its
+// own values, which keep what they held; it is kept as a copy at once (or
+// left as it is) and comes back in the list, in reading order.
 // `added`, when given, names the bytes a save under way will write to a
 // file: those are read in place of the file on disk.
 using AddedBytes = std::function<const std::string *(const std::string &file)>;

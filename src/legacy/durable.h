@@ -30,7 +30,12 @@ namespace legacy {
 // checked before the file is opened, and again on the open file (opened
 // non-blocking, links not followed), so a file swapped in between cannot
 // stall the program. A regular file larger than kMaxFileSize is refused
-// with FileFormatError, as damaged.
+// with FileFormatError before a byte of it is read, as is one that is there
+// but cannot be read (one the program has no leave to read, a disk error):
+// no reading takes either for missing. Neither is ever copied
+// (keepDamagedCopy) nor replaced by a save, whatever it would write
+// (whyLeftAsItIs): each stays as it is until it is mended, moved or
+// deleted.
 //
 // Nothing is read of a save left unfinished in the folder: before a file is
 // read (or looked at with canOpenForReading), a pending journal there is
@@ -44,12 +49,28 @@ namespace legacy {
 // skipping it.
 bool canOpenForReading(const std::filesystem::path &file);
 
+// True when a regular file lies at the name (links of its folder
+// followed), whether or not it can be read: a reader that finds one reads
+// it, and a file too large or unreadable is then reported rather than
+// taken for missing. False for a missing file, a folder, a FIFO, a device,
+// a link that leads outside its folder (what the windows tell once as not
+// used, at a start and at File Open).
+bool fileToRead(const std::filesystem::path &file);
+
 // The whole file, as above.
 std::string readWholeFile(const std::filesystem::path &file);
 // The same, but nothing is put right in its folder first: for a file of a
 // folder the program does not hold, where another program may be saving.
 // Every save replaces a file whole, so it reads the old bytes or the new.
 std::string readWholeFileAsItLies(const std::filesystem::path &file);
+
+// Why no save replaces the file, whatever it would write, nor is a copy of
+// it kept: it is larger than kMaxFileSize ("it is larger than any file of
+// its kind (over 1 MiB)") or cannot be read ("it cannot be read
+// (Permission denied)"); nothing for any other file, or none. A commit
+// that would replace such a file, and keepCopyOrRefuse, refuse with
+// FileAccessError saying so.
+std::optional<std::string> whyLeftAsItIs(const std::filesystem::path &file);
 
 // Where the file leads when it is a link that leads outside its folder;
 // nothing for any other file, or none.
@@ -61,8 +82,9 @@ void settleBeforeReading(const std::filesystem::path &file);
 
 // ---------------------------------------------------------------- damaged files
 
-// Keeps the bytes of a file found damaged or too large as a copy beside it,
-// so that no later save of the file can lose what it held: "NAME.damaged",
+// Keeps the bytes of a file found damaged as a copy beside it, so that no
+// later save of the file can lose what it held (a file larger than
+// kMaxFileSize is not copied: NoCopyError; no save replaces it anyway): "NAME.damaged",
 // or "NAME.damaged.2", ".3" and so on up to ".999" when that name holds
 // other bytes. A copy that already holds the same bytes is used again, so
 // reporting the same file twice makes one copy. The copy is on disk when
@@ -73,9 +95,11 @@ void settleBeforeReading(const std::filesystem::path &file);
 // The guard lives in this process only: a new run knows of it once the file
 // is read and found damaged again.
 std::filesystem::path keepDamagedCopy(const std::filesystem::path &file);
-// Before a save replaces the file: when the file is a damaged one whose
-// copy could not be kept, the copy is tried again (made when there is room
-// now), and DamagedFileError thrown when it still cannot be kept. Given the
+// Before a save replaces the file: a file no save replaces
+// (whyLeftAsItIs) refuses with FileAccessError; when the file is a damaged
+// one whose copy could not be kept, the copy is tried again (made when
+// there is room now), and DamagedFileError thrown when it still cannot be
+// kept. Given the
 // bytes the save will write, a file that holds exactly those is let
 // through (writing them loses nothing); without them, as in a check made
 // before the save knows what it will write, it is refused too. Nothing
@@ -98,7 +122,8 @@ inline constexpr std::size_t kDamagedCopySuffixMax = 12;
 //
 // commit() then checks every file, before it writes any: one larger than
 // kMaxFileSize (FileTooLargeError), one that would replace a damaged file
-// that has no copy (keepCopyOrRefuse: DamagedFileError), a link that leads
+// that has no copy (keepCopyOrRefuse: DamagedFileError) or a file no save
+// replaces (whyLeftAsItIs: FileAccessError), a link that leads
 // outside the folder (LinkOutsideError), and, for a group added without a
 // `failed` handler, a target it could not replace (a folder or another kind
 // of file in its place, a write-protected file or one the process may not

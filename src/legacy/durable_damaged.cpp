@@ -1,10 +1,12 @@
-// The copies kept of files found damaged, and the guard that keeps a save
-// from replacing one whose copy could not be kept.
+// The copies kept of files found damaged, the guard that keeps a save from
+// replacing one whose copy could not be kept, and the files no save
+// replaces at all.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "legacy/durable_io.h"
@@ -49,6 +51,48 @@ bool guarded(const struct stat &info)
     return std::any_of(guards().begin(), guards().end(), [&](const Guard &g) { return sameFile(g, info); });
 }
 
+// Why no save may replace the final target of `info`, its lstat,
+// whatever it would write: it is larger than any file a reading takes, or
+// the program may not read it (a reading never had its bytes).
+std::optional<std::string> leftAsItIs(const fs::path &target, const struct stat &info)
+{
+    if (!S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize)
+        return "it is larger than any file of its kind (over " + std::to_string(kMaxFileSize >> 20) + " MiB)";
+    // Opened as a reading opens it, so that a test's disk may refuse it as
+    // the system refuses a user without leave to read it.
+    int opened = -1;
+    const int err = disk().open(Step::Read, target, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, opened);
+    Descriptor fd(opened);
+    if (err != 0 && err != ENOENT)
+        return "it cannot be read (" + errnoText(err) + ")";
+    return std::nullopt;
+}
+
+// Copies `from` into `to`, at most kMaxFileSize bytes: no copy holds more
+// than a reading takes. 0, EFBIG for a file grown past that, or the errno
+// of the failure.
+int copyReadable(int from, int to, const fs::path &file)
+{
+    char chunk[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(from, chunk, sizeof chunk, at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        if (static_cast<std::uintmax_t>(at) + static_cast<std::uintmax_t>(n) > kMaxFileSize)
+            return EFBIG;
+        if (const int err = disk().write(Step::Write, to, std::string_view(chunk, static_cast<std::size_t>(n)), file))
+            return err;
+        at += n;
+    }
+}
+
 // The copy itself; throws NoCopyError with the reason.
 fs::path copyBeside(const fs::path &file, int source, const struct stat &info)
 {
@@ -74,7 +118,7 @@ fs::path copyBeside(const fs::path &file, int source, const struct stat &info)
                 return copy;
             continue;
         }
-        int werr = copyBytes(source, out.get(), copy);
+        int werr = copyReadable(source, out.get(), copy);
         if (werr == 0)
             werr = flushFile(out.get(), copy);
         if (::close(out.release()) != 0 && werr == 0)
@@ -91,6 +135,17 @@ fs::path copyBeside(const fs::path &file, int source, const struct stat &info)
 
 }  // namespace
 
+std::optional<std::string> whyLeftAsItIs(const fs::path &file)
+{
+    struct stat info {};
+    try {
+        const fs::path target = finalTarget(file, info);
+        return leftAsItIs(target, info);
+    } catch (const FileAccessError &) {
+        return std::nullopt;
+    }
+}
+
 fs::path keepDamagedCopy(const fs::path &file)
 {
     struct stat info {};
@@ -98,6 +153,12 @@ fs::path keepDamagedCopy(const fs::path &file)
     Descriptor source(openRegular(file, info, why));
     if (source.get() < 0)
         cannotCopy(file, why);
+    // Such a file is never replaced (leftAsItIs): it needs no copy, and a
+    // copy of it would take more of the disk than any of the program's
+    // files.
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize)
+        cannotCopy(file,
+                   "it is larger than any file of its kind (over " + std::to_string(kMaxFileSize >> 20) + " MiB)");
     try {
         fs::path copy = copyBeside(file, source.get(), info);
         forgetGuard(info);
@@ -111,6 +172,8 @@ fs::path keepDamagedCopy(const fs::path &file)
 
 void durable::refuseIfDamagedWithoutCopy(const fs::path &file, const fs::path &target, const struct stat &info)
 {
+    if (const std::optional<std::string> why = leftAsItIs(target, info))
+        cannotWrite(file, *why + ": what it holds would be lost, so it is left as it is");
     if (!guarded(info))
         return;
     try {
@@ -124,7 +187,11 @@ void keepCopyOrRefuse(const fs::path &file, const std::string *writing)
 {
     struct stat info {};
     const fs::path target = finalTarget(file, info);
-    if (!S_ISREG(info.st_mode) || !guarded(info))
+    if (!S_ISREG(info.st_mode))
+        return;
+    if (const std::optional<std::string> why = leftAsItIs(target, info))
+        cannotWrite(file, *why + ": what it holds would be lost, so it is left as it is");
+    if (!guarded(info))
         return;
     // Writing the very bytes it holds loses nothing.
     if (writing && holdsExactly(target, info, *writing))

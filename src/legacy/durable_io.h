@@ -127,8 +127,9 @@ int createLocked(const fs::path &temp, int &err);
 // file, or is locked.
 int openLocked(const fs::path &entry);
 
-// A target about to be replaced (`info`, its lstat): when it is a damaged
-// file whose copy could not be kept, the copy is tried again, and
+// A target about to be replaced (`info`, its lstat): one no save replaces
+// (whyLeftAsItIs) throws FileAccessError naming `file`; when it is a
+// damaged file whose copy could not be kept, the copy is tried again, and
 // DamagedFileError naming `file` thrown when it still cannot be kept.
 void refuseIfDamagedWithoutCopy(const fs::path &file, const fs::path &target, const struct stat &info);
 

@@ -21,6 +21,27 @@ bool canOpenForReading(const fs::path &file)
     return fd.get() >= 0;
 }
 
+bool fileToRead(const fs::path &file)
+{
+    settleBeforeReading(file);
+    struct stat info {};
+    try {
+        (void)finalTarget(file, info);
+    } catch (const FileAccessError &) {
+        return false;  // a link leading out, or one that cannot be followed
+    }
+    return S_ISREG(info.st_mode);
+}
+
+namespace {
+
+std::string tooLargeText()
+{
+    return "is larger than any file of its kind (over " + std::to_string(kMaxFileSize >> 20) + " MiB)";
+}
+
+}  // namespace
+
 std::string readWholeFile(const fs::path &file)
 {
     settleBeforeReading(file);
@@ -35,19 +56,22 @@ std::string readWholeFileAsItLies(const fs::path &file)
     Descriptor fd(openRegular(file, info, why, &outside));
     if (!outside.empty())
         throw LinkOutsideError(file, outside);
-    if (fd.get() < 0)
+    if (fd.get() < 0) {
+        // A file that is there and cannot be read is no missing file: its
+        // bytes are what no reading has.
+        if (S_ISREG(info.st_mode))
+            throw FileFormatError(file, "cannot be read: " + why);
         throw FileAccessError(file, "cannot be read: " + why);
-    const std::string tooLarge = "is larger than any file of its kind (over " + std::to_string(kMaxFileSize >> 20) +
-                                 " MiB)";
+    }
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileSize)
-        throw FileFormatError(file, tooLarge);
+        throw FileFormatError(file, tooLargeText());
     std::string data;
     data.reserve(static_cast<std::size_t>(info.st_size));
     if (!readUpTo(fd.get(), kMaxFileSize, data))
-        throw FileAccessError(file, "cannot be read: " + errnoText(errno));
+        throw FileFormatError(file, "cannot be read: " + errnoText(errno));
     // It may have grown since it was measured.
     if (data.size() > kMaxFileSize)
-        throw FileFormatError(file, tooLarge);
+        throw FileFormatError(file, tooLargeText());
     return data;
 }
 

@@ -37,7 +37,8 @@ public:
 
 // The file ends before all items are read, an item has the wrong kind, or a
 // line holds more or fewer items than its kind of file has; also a file
-// larger than any of the program's files can be (kMaxFileSize).
+// larger than any of the program's files can be (kMaxFileSize), and one
+// that is there but cannot be read: neither is taken for missing.
 class FileFormatError : public FileError {
 public:
     using FileError::FileError;

@@ -21,6 +21,11 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether the character ends an unquoted item (a comma or a line end), or
+// is a double quote, which none may hold. All four lie at or below ',':
+// one compare passes over digits, points, signs and letters.
+bool endsUnquoted(char c) { return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '"' || isLineEnd(c)); }
+
 // Whether data[from, to) holds a CR or an LF. Both lie at or below '\r':
 // one compare passes over nearly every byte of a text.
 bool hasLineEnd(const std::string &data, std::size_t from, std::size_t to)
@@ -326,38 +331,55 @@ SeqReader::Item SeqReader::next()
         item.quoted = true;
         const std::size_t open = pos_ + 1;
         const std::size_t close = data_.find('"', open);
-        // A text never holds a line end: one before the closing quote means
-        // the quote was left open, and the text would swallow what follows.
-        const std::size_t textEnd = close == std::string::npos ? size : close;
-        if (close == std::string::npos || hasLineEnd(data_, open, textEnd)) {
+        if (close == std::string::npos) {
             std::size_t lineEnd = open;
             while (lineEnd < size && !isLineEnd(data_[lineEnd]))
                 ++lineEnd;
             fail(", item " + std::to_string(items_ + 1) + ": the quoted text " +
                      quoteForMessage(std::string_view(data_).substr(open, lineEnd - open), false) +
-                     " has no closing quote on its line",
+                     " has no closing quote",
                  item.start);
         }
         item.value.assign(data_, open, close - open);
+        // Earlier versions wrote a line end pasted into a box as it was: it
+        // is read as the blank the writer now stores (storableChar).
+        const bool spansLines = hasLineEnd(data_, open, close);
+        if (spansLines)
+            makeStorable(item.value.data(), item.value.data() + item.value.size());
         pos_ = close + 1;
         while (pos_ < size && isBlank(data_[pos_]))
             ++pos_;
         // Only the item's end may follow its closing quote: anything else
-        // (a mistyped separator, a stray quote) would shift every later item.
+        // (a mistyped separator, a stray quote, the text after a quote left
+        // open) would shift every later item. The line named is the item's
+        // first, where a quote left open lies.
         if (pos_ < size && data_[pos_] != ',' && !isLineEnd(data_[pos_])) {
             std::size_t end = pos_;
             while (end < size && !isLineEnd(data_[end]))
                 ++end;
             fail(", item " + std::to_string(items_ + 1) + ": the quoted text " + quoteForMessage(item.value, true) +
+                     (spansLines ? " (closed on line " + std::to_string(lineOf(close)) + ")" : std::string()) +
                      " is followed by " + quoteForMessage(std::string_view(data_).substr(pos_, end - pos_), false) +
                      " where a comma or the line's end must come",
-                 pos_);
+                 item.start);
         }
         endItem();
     } else {
         std::size_t end = pos_;
-        while (end < size && data_[end] != ',' && !isLineEnd(data_[end]))
+        while (end < size && !endsUnquoted(data_[end]))
             ++end;
+        // No writer puts a double quote outside a quoted text: one in an
+        // unquoted item is a quoted text mistyped or cut, and reading on
+        // would shift the items after it.
+        if (end < size && data_[end] == '"') {
+            std::size_t lineEnd = end;
+            while (lineEnd < size && !isLineEnd(data_[lineEnd]))
+                ++lineEnd;
+            fail(", item " + std::to_string(items_ + 1) + ": " +
+                     quoteForMessage(std::string_view(data_).substr(pos_, lineEnd - pos_), false) +
+                     " holds a double quote outside a quoted text",
+                 item.start);
+        }
         std::size_t last = end;
         while (last > pos_ && isBlank(data_[last - 1]))
             --last;

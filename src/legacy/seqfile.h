@@ -24,9 +24,9 @@ struct Empty {
 };
 using Variant = std::variant<Empty, std::string, double, bool>;
 
-// A character as a text item holds it: a double quote would end the text
-// and a line end would leave it open, so they are written as a single quote
-// and a space.
+// A character as a text item holds it: a double quote would end the text,
+// and a line end would split its line (a reader takes it as a blank), so
+// they are written as a single quote and a space.
 constexpr char storableChar(char c)
 {
     if (c == '"')
@@ -92,13 +92,18 @@ private:
 //
 // How the items are cut:
 // - Spaces and tabs before an item are skipped.
-// - A quoted item runs to the next double quote on its line (commas inside
-//   are part of the text). Only spaces and tabs may follow the closing
-//   quote, then the comma or line end, which is consumed, or the end of
-//   the data. Anything else after it, or a line end (or the end of the
-//   data) before it, is damage: FileFormatError naming the line.
+// - A quoted item runs to the next double quote (commas inside are part of
+//   the text). A line end inside, as earlier versions wrote one pasted into
+//   a box, is read as a blank, each CR or LF as one (storableChar): the item
+//   is one item of the line where it began, and that line's count goes on
+//   where it closes. Only spaces and tabs may follow the closing quote,
+//   then the comma or line end, which is consumed, or the end of the data.
+//   Anything else after it, or no closing quote at all, is damage:
+//   FileFormatError naming the line where the item began.
 // - An unquoted item runs to the next comma or line end, which is consumed;
-//   spaces and tabs at its end are dropped. It may be empty.
+//   spaces and tabs at its end are dropped. It may be empty. It never holds
+//   a double quote (no writer puts one there): one is damage naming the
+//   line.
 // So every comma and every line end closes exactly one item: ",,,\r\n" is
 // four empty items, "a,b\r\nc" is three items, "1,,3" has an empty middle,
 // and an empty line is one empty item. At the end of the data, a line end
@@ -109,8 +114,8 @@ class SeqReader {
 public:
     // Reads the whole file at once (readWholeFile in durable.h): only a
     // regular file of at most kMaxFileSize bytes. Throws FileAccessError when
-    // it cannot be read or is not a regular file, FileFormatError when it is
-    // too large.
+    // it is not there or is not a regular file, FileFormatError when it is
+    // too large or is there but cannot be read.
     explicit SeqReader(std::filesystem::path file);
     // Reads from memory; name is used in error messages.
     SeqReader(std::string contents, std::filesystem::path name);

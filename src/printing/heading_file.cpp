@@ -5,7 +5,7 @@
 
 namespace wagedesk::printing {
 
-bool HeaderFileExists(const std::filesystem::path &file) { return legacy::canOpenForReading(file); }
+bool HeaderFileExists(const std::filesystem::path &file) { return legacy::fileToRead(file); }
 
 PrintHeading readHeaderFile(const std::filesystem::path &file)
 {

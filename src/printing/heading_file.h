@@ -12,7 +12,8 @@ namespace wagedesk::printing {
 
 inline constexpr const char *kPrintHeadingFile = "Header.sav";
 
-// HeaderFileExists: whether the file can be opened for reading.
+// HeaderFileExists: whether a file lies there to be read (legacy::fileToRead:
+// one that cannot be read is read, and reported).
 bool HeaderFileExists(const std::filesystem::path &file);
 
 // The four lines of the file, in order. Throws legacy::FileFormatError

@@ -162,7 +162,7 @@ bool GetVac(LeaveRecord &fields, LeaveTexts &texts, const std::filesystem::path 
 {
     bool read = false;
     std::exception_ptr damaged;
-    if (legacy::canOpenForReading(file)) {
+    if (legacy::fileToRead(file)) {
         try {
             readLeaveFile(file, fields);
             read = true;

@@ -89,8 +89,8 @@ void updateBalance(LeaveFrameTexts &frame);
 
 // --- Operations of the window ---
 
-// Reads the leave file into the fields when it can be opened (a missing
-// file changes nothing), then shows the fields: each label its stored
+// Reads the leave file into the fields when it is there (a missing file
+// changes nothing; one that cannot be read is damage, as below), then shows the fields: each label its stored
 // balance, each box its field; an account whose boxes changed by this shows
 // its recomputed balance instead. Returns true when the file was read.
 // A damaged or short file empties the record, shows it and then throws

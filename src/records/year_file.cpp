@@ -34,12 +34,15 @@ Currency fixedItem(legacy::SeqReader &r)
 
 std::string problemText(const std::filesystem::path &file, const legacy::FileError &error)
 {
-    std::string text = "The year-to-date file \"" + file.filename().string() +
-                       "\" is damaged or incomplete and was not read.\r\n" + error.what() +
-                       "\r\nThe ledger starts empty.";
-    if (dynamic_cast<const legacy::FileFormatError *>(&error))
-        text += "\r\n" + damagedCopyLine(file);
-    return text;
+    const std::string name = "The year-to-date file \"" + file.filename().string() + "\"";
+    if (!dynamic_cast<const legacy::FileFormatError *>(&error))
+        return name + " is damaged or incomplete and was not read.\r\n" + error.what() + "\r\nThe ledger starts empty.";
+    const DamagedCopy copy = keepCopyOf(file);
+    // Too large or unreadable: the copy's line says why.
+    if (copy.leftAsItIs)
+        return name + " was not read.\r\n" + copyLine(copy) + "\r\nThe ledger starts empty.";
+    return name + " is damaged or incomplete and was not read.\r\n" + error.what() +
+           "\r\nThe ledger starts empty.\r\n" + copyLine(copy);
 }
 
 }  // namespace
@@ -120,7 +123,7 @@ LoadResult LoadYearToDate(YearLedger &ledger, YearScreen &screen, const std::fil
 {
     LoadResult result;
     result.totalsFailed = !AddAnnual(ledger, screen, weeklyPay);
-    if (legacy::canOpenForReading(file)) {
+    if (legacy::fileToRead(file)) {
         try {
             readYearFile(file, ledger, weeklyPay);
             result.read = true;

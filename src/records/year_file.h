@@ -54,9 +54,9 @@ struct LoadResult {
 };
 
 // The load of the ledger: recompute the totals from the store as it stands
-// (AddAnnual, shown in the totals boxes); read `file` when it can be opened
-// (a missing file changes nothing; a damaged one is reported and the year
-// starts empty, never half-read); then the active rows of the grid get the
+// (AddAnnual, shown in the totals boxes); read `file` when it is there
+// (a missing file changes nothing; a damaged one, one too large or one that
+// cannot be read is reported and the year starts empty, never half-read); then the active rows of the grid get the
 // store as plain texts ("12.5", "0"). The totals boxes are not refreshed
 // after the read. The window also sets the deduction headings to the
 // profile's captions.

@@ -152,7 +152,7 @@ template <class Write> legacy::FileBytes bytesOf(const std::filesystem::path &fi
 
 std::optional<legacy::SeqReader> openTableFile(const std::filesystem::path &file)
 {
-    if (!legacy::canOpenForReading(file))
+    if (!legacy::fileToRead(file))
         return std::nullopt;
     try {
         return legacy::SeqReader(file);

@@ -36,8 +36,10 @@ std::array<std::string, 4> corruptedFileLines(std::string_view fileName);
 // line 2."), or "" when it lies in no one line (a file too large).
 std::string damageLineText(const legacy::FileFormatError &damage);
 
-// The file opened for reading, or nothing when it is missing or cannot be
-// opened (a reader skips such a file without a word).
+// The file opened for reading, or nothing when it is missing or is no
+// regular file (a reader skips such a file without a word; the windows tell
+// it once, at a start). One too large or that cannot be read is damage
+// (legacy::FileFormatError).
 std::optional<legacy::SeqReader> openTableFile(const std::filesystem::path &file);
 
 // ".sta", 101 items: the state tables, NO STATE TAX, the allowances, SDI and

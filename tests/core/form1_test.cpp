@@ -576,6 +576,60 @@ TEST_F(Profiles, APayPeriodOfAnotherFolderIsReadWhereItLies)
     EXPECT_EQ(everything(other), before) << "nothing saved in the other folder";
 }
 
+// A saved pay period too large to be one, or one the program may not read
+// (root is refused its reading by the disk, as its own user would be), is
+// told by Get Pay Period and nothing of it is taken; the save of that
+// period then writes nothing over it.
+TEST_F(Profiles, APayPeriodTooLargeOrUnreadableIsToldAndNeverReplaced)
+{
+    Form1 &f = start();
+    const QString name = QStringLiteral("01_07_05  .prv");
+    const std::filesystem::path at = path(name).toStdString();
+    for (const bool tooLarge : {true, false}) {
+        SCOPED_TRACE(tooLarge ? "too large" : "unreadable");
+        f.txtWeek->setText(QStringLiteral("01/07/05"));
+        type(f.txtAmount[0], QStringLiteral("40"));
+        f.cmdSavePrev->click();
+        const QByteArray saved = read(name);
+        ASSERT_FALSE(saved.isEmpty());
+        if (tooLarge) {
+            std::filesystem::resize_file(at, std::uintmax_t{1} << 30);
+        } else {
+            std::filesystem::permissions(at, std::filesystem::perms(0200));
+            legacy::testing::setFaultHook([&at](legacy::testing::Step step, const std::filesystem::path &file) {
+                return step == legacy::testing::Step::Read && file.filename() == at.filename() ? EACCES : 0;
+            });
+        }
+        f.Clear_All();
+        type(f.txtAmount[0], QStringLiteral("12"));
+        Ui::clearAsked();
+        Ui::script(std::optional<QString>(path(name)));
+        f.cmdPeriod->click();
+        const QStringList told = messages();
+        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The file \"%1\" was not read.").arg(name)))
+            << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(tooLarge ? QStringLiteral("larger than any file of its kind")
+                                              : QStringLiteral("it cannot be read (Permission denied)")))
+            << told[0].toStdString();
+        EXPECT_EQ(f.txtAmount[0]->text(), QStringLiteral("12")) << "nothing of it was taken";
+        EXPECT_TRUE(f.lbNet->text().isEmpty()) << "nothing was calculated";
+
+        Ui::clearAsked();
+        f.txtWeek->setText(QStringLiteral("01/07/05"));
+        f.cmdSavePrev->click();
+        legacy::testing::setFaultHook({});
+        std::filesystem::permissions(at, std::filesystem::perms(0600));
+        EXPECT_EQ(messages().filter(QStringLiteral("left as it is")).size(), 1) << messages().join('\n').toStdString();
+        EXPECT_FALSE(exists(name + QStringLiteral(".damaged")));
+        if (tooLarge)
+            EXPECT_EQ(std::filesystem::file_size(at), std::uintmax_t{1} << 30);
+        else
+            EXPECT_EQ(read(name), saved);
+        QFile::remove(path(name));
+    }
+}
+
 TEST_F(Profiles, QuitAsksTheSaveQuestionAndEnds)
 {
     Form1 &f = start();

@@ -7,12 +7,15 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -143,6 +146,139 @@ TEST_F(SeqFileDisk, ReaderRefusesAFileLargerThanOneMebibyte)
     fs::resize_file(big, 1048577);
     EXPECT_TRUE(legacy::canOpenForReading(big)) << "too large is damaged, not missing";
     expectError<FileFormatError>([&] { SeqReader r(big); }, big, "larger than any file of its kind");
+}
+
+// The disk a folder's files take, in bytes.
+std::uintmax_t diskUse(const fs::path &folder)
+{
+    std::uintmax_t bytes = 0;
+    for (const fs::directory_entry &e : fs::directory_iterator(folder)) {
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) == 0)
+            bytes += static_cast<std::uintmax_t>(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+// What a file that no reading takes meets everywhere a file is read or
+// copied whole: a FIFO and a device are never opened, a sparse file of
+// 1 GiB (a few bytes on the disk) is refused by its size before a byte is
+// read; none is copied, and no save replaces one. The folder's disk use
+// stays as small as it was: nothing of the huge file was copied.
+TEST_F(SeqFileDisk, NothingReadsOrCopiesAPipeADeviceOrAHugeFile)
+{
+    fifo(at("Pipe.use"));
+    const bool device = ::mknod(at("Zero.use").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    put(at("Huge.use"), "1\r\n");
+    fs::resize_file(at("Huge.use"), std::uintmax_t{1} << 30);
+    fs::create_symlink("Huge.use", at("ToHuge.use"));
+    struct Case {
+        const char *name;
+        bool there;        // fileToRead
+        const char *says;  // of the reading
+        bool damage;       // a FileFormatError
+    };
+    std::vector<Case> cases = {
+        {"Pipe.use", false, "not a regular file", false},
+        {"Huge.use", true, "larger than any file of its kind (over 1 MiB)", true},
+        {"ToHuge.use", true, "larger than any file of its kind (over 1 MiB)", true},
+    };
+    if (device)
+        cases.push_back({"Zero.use", false, "not a regular file", false});
+    const std::vector<std::string> before = names(dir_);
+    const std::uintmax_t used = diskUse(dir_);
+    ASSERT_LT(used, std::uintmax_t{1} << 20);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = at(c.name);
+        EXPECT_EQ(legacy::fileToRead(file), c.there);
+        EXPECT_EQ(legacy::canOpenForReading(file), c.damage) << "too large is damaged, not missing";
+        if (c.damage)
+            expectError<FileFormatError>([&] { SeqReader r(file); }, file, c.says);
+        else
+            expectError<FileAccessError>([&] { SeqReader r(file); }, file, c.says);
+        EXPECT_THROW(legacy::keepDamagedCopy(file), legacy::NoCopyError);
+        EXPECT_EQ(legacy::whyLeftAsItIs(file).value_or(""),
+                  c.damage ? "it is larger than any file of its kind (over 1 MiB)" : "");
+        if (c.damage)
+            expectError<FileAccessError>([&] { legacy::keepCopyOrRefuse(file); }, file, "it is left as it is");
+        EXPECT_THROW(save(file, "new"), FileAccessError);
+        EXPECT_EQ(names(dir_), before);
+        EXPECT_EQ(diskUse(dir_), used);
+    }
+    EXPECT_EQ(fs::file_size(at("Huge.use")), std::uintmax_t{1} << 30);
+    if (!device)
+        GTEST_SKIP() << "no device could be made here (mknod); the pipe and the huge file were tried";
+}
+
+// A file the program may not read (mode 0200, its owner writing it but
+// not reading) is no missing file: a reading reports it as it reports
+// damage, no copy is tried, and no save writes over it what it never
+// read; a check before a save refuses it too. As its own user: root reads
+// any file, so the child that tries it runs as another user.
+TEST_F(SeqFileDisk, AFileThatCannotBeReadIsReportedAndNeverReplaced)
+{
+    const fs::path file = put(at("Bob.and"), "\"1 Main St\"\r\n");
+    ASSERT_EQ(::chown(dir_.c_str(), wdtest::kNobody, wdtest::kNobody) == 0 || ::geteuid() != 0, true);
+    ASSERT_EQ(::chown(file.c_str(), wdtest::kNobody, wdtest::kNobody) == 0 || ::geteuid() != 0, true);
+    fs::permissions(file, fs::perms(0200));
+    const int outcome = wdtest::inChildProcess(
+        [&] {
+            if (!legacy::fileToRead(file) || legacy::canOpenForReading(file))
+                return 1;
+            try {
+                SeqReader r(file);
+                return 2;
+            } catch (const FileFormatError &e) {
+                if (std::string(e.what()).find("cannot be read: Permission denied") == std::string::npos)
+                    return 3;
+            }
+            if (legacy::whyLeftAsItIs(file) != std::optional<std::string>("it cannot be read (Permission denied)"))
+                return 4;
+            try {
+                legacy::keepDamagedCopy(file);
+                return 5;
+            } catch (const legacy::NoCopyError &) {
+            }
+            for (const auto &refused : std::vector<std::function<void()>>{
+                     [&] { legacy::keepCopyOrRefuse(file); }, [&] { save(file, "Employee's Address for Check"); }}) {
+                try {
+                    refused();
+                    return 6;
+                } catch (const FileAccessError &e) {
+                    if (std::string(e.what()).find("it cannot be read (Permission denied): what it holds would be "
+                                                   "lost, so it is left as it is") == std::string::npos)
+                        return 7;
+                }
+            }
+            return 0;
+        },
+        true);
+    EXPECT_EQ(outcome, 0) << "1: taken for missing, 2-3: not reported as wanted, 4: not left as it is, 5: copied, "
+                             "6-7: replaced or not refused as wanted";
+    fs::permissions(file, fs::perms(0600));
+    EXPECT_EQ(slurp(file), "\"1 Main St\"\r\n");
+    EXPECT_EQ(names(dir_), std::vector<std::string>{"Bob.and"});
+}
+
+// A damaged file's copy holds no more than a reading takes: one that grows
+// past the limit while it is copied leaves no copy.
+TEST_F(SeqFileDisk, ACopyOfADamagedFileStopsAtTheReadLimit)
+{
+    const fs::path file = put(at("Bob.sta"), std::string(legacy::kMaxFileSize, '1'));
+    bool grown = false;
+    legacy::testing::setFaultHook([&](legacy::testing::Step step, const fs::path &) {
+        if (step == legacy::testing::Step::CreateTemporary && !std::exchange(grown, true))
+            std::ofstream(file, std::ios::binary | std::ios::app) << std::string(3 << 16, '2');
+        return 0;
+    });
+    expectError<legacy::NoCopyError>([&] { legacy::keepDamagedCopy(file); }, file, "File too large");
+    legacy::testing::setFaultHook({});
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(names(dir_), std::vector<std::string>{"Bob.sta"});
+    // At the limit, a file is copied whole.
+    fs::resize_file(file, legacy::kMaxFileSize);
+    EXPECT_EQ(slurp(legacy::keepDamagedCopy(file)), std::string(legacy::kMaxFileSize, '1'));
 }
 
 TEST_F(SeqFileDisk, OpeningForReading)

@@ -84,6 +84,13 @@ TEST(SeqReaderCut, ItemsAsTheReaderTakesThem)
         {"quoted commas", "\"a, b\",c", {s("a, b"), s("c")}},
         {"blanks after a closing quote", "\"a\" \t,\"b\"\t\r\n\"c\"  ", {s("a"), s("b"), s("c")}},
         {"closing quote at the end of the data", "1,\"a\"", {1.0, s("a")}},
+        // A line end pasted into a box, as earlier versions wrote it: read
+        // as the blank the writer now stores, each CR or LF as one.
+        {"a text over two lines", "\"1 Main St\r\nApt 2\",\"b\"\r\n", {s("1 Main St  Apt 2"), s("b")}},
+        {"LF alone inside", "\"a\nb\"\n2", {s("a b"), 2.0}},
+        {"CR alone inside", "\"a\rb\"\r2", {s("a b"), 2.0}},
+        {"line ends at either end and blanks", "\"\n a, b; \r\n\" ,1", {s("  a, b;   "), 1.0}},
+        {"a text that is a line end", "\"\r\n\"\r\n", {s("  ")}},
         {"byte-order mark before a text", "\xEF\xBB\xBF\"ACME Corp\",\"b\"\r\n", {s("ACME Corp"), s("b")}},
         {"byte-order mark before a number", "\xEF\xBB\xBF-.5,2\n", {-0.5, 2.0}},
         {"byte-order mark alone", "\xEF\xBB\xBF", {}},
@@ -198,11 +205,20 @@ TEST(SeqReaderQuotes, AQuotedItemNotClosedOrNotEndedIsDamageNamingTheLine)
         {"its closing quote left out", "\"1 Main St,\"State, City Zip Code\",\"Soc Sec #\"\r\n", 1,
          "item 1: the quoted text \"1 Main St,\" is followed by 'State, City Zip Code\",\"Soc Sec #\"'"},
         {"open to the line's end", "\"a\",\"b\r\n\"c\"\r\n", 1,
-         "line 1, item 2: the quoted text 'b' has no closing quote on its line"},
-        {"open to the end of the data", "1\r\n\"abc", 2, "line 2, item 2: the quoted text 'abc' has no closing quote"},
-        {"open at LF alone", "\"a\nb\"\n", 1, "no closing quote"},
-        {"open at CR alone", "\"a\rb\"\r", 1, "no closing quote"},
+         "line 1, item 2: the quoted text \"b  \" (closed on line 2) is followed by 'c\"'"},
+        {"open over lines of numbers", "\"a\r\n1,2\r\n\"\"\r\n", 1,
+         "line 1, item 1: the quoted text \"a  1,2  \" (closed on line 3) is followed by '\"'"},
+        {"open to the end of the data", "1\r\n\"abc\r\n2\r\n", 2,
+         "line 2, item 2: the quoted text 'abc' has no closing quote"},
         {"a quote alone", "1,\"", 1, "the quoted text '' has no closing quote"},
+        {"a text over two lines, then a semicolon", "1\r\n\"1 Main St\r\nApt 2\";\"City\"\r\n", 2,
+         "line 2, item 2: the quoted text \"1 Main St  Apt 2\" (closed on line 3) is followed by ';\"City\"'"},
+        // No writer puts a double quote in an unquoted item.
+        {"a quote in an unquoted item", "Address;\"City, State Zip Code\",\"Soc Sec #\"\r\n", 1,
+         "line 1, item 1: 'Address;\"City, State Zip Code\",\"Soc Sec ...' holds a double quote outside a quoted "
+         "text"},
+        {"a quote after a number", "1,2 \"x\"\r\n", 1, "item 2: '2 \"x\"' holds a double quote"},
+        {"a quote ending an item", "\"a\"\r\nb\"\r\n", 2, "line 2, item 2: 'b\"' holds a double quote"},
         {"text after blanks", "\"a\" b,2", 1, "is followed by 'b,2'"},
         {"a second quoted text", "\"a\"\"b\"", 1, "is followed by '\"b\"'"},
         {"after a byte-order mark", "\xEF\xBB\xBF\"a\"x", 1, "is followed by 'x'"},
@@ -270,6 +286,11 @@ TEST(SeqReaderLines, ALineWithMoreOrFewerItemsIsDamageNamingTheLine)
         {"an empty line between", "1,2,3\r\n\r\n\"a\"\r\n4,5\r\n", 3, "line 3 holds 1 item"},
         {"a line after the last", "1,2,3\r\n\"a\"\r\n4,5\r\n6\r\n", 4, "goes on after its last line"},
         {"a line missing", "1,2,3\r\n\"a\"\r\n", 3, "ends too early"},
+        // A text over lines is one item of the line where it began.
+        {"a text over two lines", "1,2,3\r\n\"a\r\nb\"\r\n4,5\r\n", 0, ""},
+        {"a text over lines, an item too many", "1,2,3\r\n\"a\r\nb\",6\r\n4,5\r\n", 2, "line 2 holds 2 items"},
+        {"a text over lines, the next line joined", "1,2,3\r\n\"a\r\n\",4,5\r\n", 2, "line 2 holds 3 items"},
+        {"the last line after a text over lines", "1,2,3\r\n\"a\nb\nc\"\r\n4\r\n", 5, "line 5 holds 1 item"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,9 +5,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include "file_size_limit.h"
+
+#include "legacy/disk.h"
 
 #include "printing/windows/checks.h"
 #include "printing/windows/heading.h"
@@ -276,6 +282,92 @@ TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
     }
 }
 
+// A profile or table file too large to be one of the program's (a sparse
+// file of 1 GiB) or one the program may not read (mode 0200) is told where
+// it is read, left as it is, and never copied: the save that follows is
+// refused, saying so, and writes nothing over it (no defaults in place of
+// what it never read). The folder's disk use stays small. Root reads any
+// file: the program is refused the reading of it (the disk's open) as it
+// would be as its own user.
+TEST_F(Safekeeping, AFileTooLargeOrUnreadableIsToldAndLeftAsItIs)
+{
+    const auto calculateAgain = [](Form1 &f) { f.cmdCal->click(); };
+    const auto openLedger = [](Form1 &f) { f.cmdYear->click(); };
+    const auto saveLedger = [](Form1 &) {
+        QTest::mouseClick(Forms::get<frmYear>().Label2[0], Qt::LeftButton);
+        Ui::script(Answer::Yes);
+        Forms::get<MDIForm1>().mnuClose_Click();
+    };
+    struct Case {
+        const char *file;
+        std::function<void(Form1 &)> report;  // after the restart, which may report it already
+        std::function<void(Form1 &)> save;
+    };
+    const Case cases[] = {
+        {".use", [](Form1 &) {}, calculateAgain},
+        {".and", [](Form1 &) {}, calculateAgain},
+        {".cfe", [](Form1 &) {}, calculateAgain},
+        {".ovw", [](Form1 &) {}, calculateAgain},
+        {".sta", [](Form1 &) {}, calculateAgain},
+        {".cti", [](Form1 &) {}, calculateAgain},
+        {".nci", [](Form1 &) {}, calculateAgain},
+        {".hol", [](Form1 &) {}, calculateAgain},
+        {".yrw", openLedger, saveLedger},
+        {"Header.sav", [](Form1 &f) { f.mnuHeader->trigger(); },
+         [](Form1 &) { Forms::get<DialogHeader>().OKButton->click(); }},
+    };
+    const std::uintmax_t huge = std::uintmax_t{1} << 30;
+    for (const Case &c : cases) {
+        for (const bool tooLarge : {true, false}) {
+            const QString file = QLatin1String(c.file);
+            SCOPED_TRACE(std::string(c.file) + (tooLarge ? ", too large" : ", unreadable"));
+            removeAll();
+            restart();
+            startWithRecords();
+            const QByteArray written = read(file);
+            ASSERT_FALSE(written.isEmpty());
+            const std::filesystem::path at = path(file).toStdString();
+            if (tooLarge) {
+                std::filesystem::resize_file(at, huge);
+            } else {
+                std::filesystem::permissions(at, std::filesystem::perms(0200));
+                legacy::testing::setFaultHook(
+                    [name = at.filename()](legacy::testing::Step step, const std::filesystem::path &opened) {
+                        return step == legacy::testing::Step::Read && opened.filename() == name ? EACCES : 0;
+                    });
+            }
+            const QString why = tooLarge ? QStringLiteral("it is larger than any file of its kind (over 1 MiB)")
+                                         : QStringLiteral("it cannot be read (Permission denied)");
+
+            Ui::clearAsked();
+            Form1 &f = restart();
+            c.report(f);
+            c.save(f);
+            legacy::testing::setFaultHook({});
+            std::filesystem::permissions(at, std::filesystem::perms(0600));
+            EXPECT_FALSE(askedTexts().filter(why).filter(QStringLiteral("left as it is")).isEmpty())
+                << askedTexts().join(QStringLiteral("\n---\n")).toStdString();
+            EXPECT_FALSE(askedContains(QStringLiteral("A copy of it is kept")));
+            EXPECT_FALSE(exists(file + QStringLiteral(".damaged")));
+            if (tooLarge) {
+                EXPECT_EQ(std::filesystem::file_size(at), huge);
+                QFile held(path(file));
+                ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+                EXPECT_EQ(held.read(written.size()), written);
+                std::uintmax_t used = 0;
+                for (const QString &name : files()) {
+                    struct stat st {};
+                    if (::lstat(path(name).toLocal8Bit().constData(), &st) == 0)
+                        used += static_cast<std::uintmax_t>(st.st_blocks) * 512;
+                }
+                EXPECT_LT(used, std::uintmax_t{1} << 20) << "nothing of it was copied";
+            } else {
+                EXPECT_EQ(read(file), written) << "nothing was written over it";
+            }
+        }
+    }
+}
+
 // A line of a profile file with an item more or fewer than its writer
 // writes is damage, told once as the program starts (or the window that
 // reads the file opens), naming the file and the line, with its copy kept;
@@ -350,11 +442,12 @@ TEST_F(Safekeeping, ALineWithAnItemMoreOrFewerIsToldOnceWithItsLine)
 }
 
 // The details file's address line, hand-edited with a semicolon typed for
-// the comma after the address, or with the address's closing quote left
-// out: damage, told once as the program starts with the file and the line,
-// its copy kept. No box shows a text cut out of place (the file's values are
-// not taken), and the save that then replaces the file leaves the copy, with
-// every text the user gave, as it was.
+// the comma after the address, with the address's closing quote left out,
+// or with its quotes left out and a quote in the item: damage, told once
+// as the program starts with the file and the line, its copy kept. No box
+// shows a text cut out of place (the file's values are not taken), and the
+// save that then replaces the file leaves the copy, with every text the
+// user gave, as it was.
 TEST_F(Safekeeping, AnAddressLineMistypedOrLeftOpenIsToldOnceAndNoTextIsCut)
 {
     const QByteArray written("\"1 Main St\",\"State, City Zip Code\",\"Soc Sec #\"");
@@ -364,6 +457,9 @@ TEST_F(Safekeeping, AnAddressLineMistypedOrLeftOpenIsToldOnceAndNoTextIsCut)
     } cases[] = {
         {"a semicolon for the comma", "\"1 Main St\";\"State, City Zip Code\",\"Soc Sec #\""},
         {"the closing quote left out", "\"1 Main St,\"State, City Zip Code\",\"Soc Sec #\""},
+        // No writer puts a quote in an unquoted item: read as text, the
+        // next save would move "State," into the address.
+        {"the address unquoted, a semicolon after it", "Address;\"State, City Zip Code\",\"Soc Sec #\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

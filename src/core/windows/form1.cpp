@@ -661,7 +661,7 @@ void Form1::mnuNew_Click()
         Ui::message(e.message(), Buttons::Ok, Icon::Exclamation);
         return;
     }
-    if (legacy::canOpenForReading(profileFileName(name, ".use"))) {
+    if (legacy::fileToRead(profileFileName(name, ".use"))) {
         Ui::message(QStringLiteral("........") + q(name) + QStringLiteral(" already exists. Use Open"));
         return;
     }
@@ -940,7 +940,7 @@ void Form1::cmdPeriod_Click()
     try {
         std::optional<std::array<float, 8>> amounts;
         std::error_code ec;
-        if (here && legacy::canOpenForReading(file)) {
+        if (here && legacy::fileToRead(file)) {
             amounts = readPayPeriodFile(file);
         } else if (!here && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
             legacy::SeqReader reader(legacy::readWholeFileAsItLies(file), file);

@@ -125,6 +125,10 @@ QString keptLines(const legacy::UnfinishedSaveError &e)
 
 QString damagedText(const legacy::FileFormatError &e, const DamagedCopy &copy)
 {
+    // Too large or unreadable: the copy's line says why.
+    if (copy.leftAsItIs)
+        return QStringLiteral("The file \"%1\" was not read.\r\n%2")
+            .arg(shown(e), QString::fromStdString(copyLine(copy)));
     return QStringLiteral("The file \"%1\" is damaged or too short.\r\n%2\r\n%3")
         .arg(shown(e), QString::fromUtf8(e.what()), QString::fromStdString(copyLine(copy)));
 }

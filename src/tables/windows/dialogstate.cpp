@@ -538,7 +538,7 @@ void DialogState::LoadDefaultStateTables()
     // default's special-state switches come whole, so two never end up on.
     ProfileSettings d;
     try {
-        if (legacy::canOpenForReading(details))
+        if (legacy::fileToRead(details))
             readUserDetailsFile(details, d);
     } catch (const legacy::UnfinishedSaveError &) {
         throw;
