@@ -122,8 +122,9 @@ void GetSocSec(ProgramState &st)
 {
     PayResult &r = st.result;
     // The year's Social Security wages, like the period's, leave out the
-    // cafeteria plan.
-    const Currency year = st.year.TotGross - cur(st.year.TotCafe);
+    // cafeteria plan (most years hold none: nothing to convert).
+    const float yearPlan = st.year.TotCafe;
+    const Currency year = yearPlan == 0 ? st.year.TotGross : st.year.TotGross - cur(yearPlan);
     const double wages = static_cast<double>(r.GrossPay) - r.CafeteriaAmount;
     const Currency ytd = year + cur(r.GrossPay) - cur(r.CafeteriaAmount);
     const float ytdWages = ytd.toFloat();
