@@ -121,7 +121,10 @@ void validateEntries(const std::array<std::string, 8> &entries)
 void GetSocSec(ProgramState &st)
 {
     PayResult &r = st.result;
-    const Currency year = st.year.TotGross;
+    // The year's Social Security wages, like the period's, leave out the
+    // cafeteria plan (most years hold none: nothing to convert).
+    const float yearPlan = st.year.TotCafe;
+    const Currency year = yearPlan == 0 ? st.year.TotGross : st.year.TotGross - cur(yearPlan);
     const double wages = static_cast<double>(r.GrossPay) - r.CafeteriaAmount;
     const Currency ytd = year + cur(r.GrossPay) - cur(r.CafeteriaAmount);
     const float ytdWages = ytd.toFloat();

@@ -115,8 +115,9 @@ public:
 void validateEntries(const std::array<std::string, 8> &entries);
 
 // GetSocSec: Social Security on the period's gross less the cafeteria plan,
-// against the 90000 base counted with the year's gross (state.year.TotGross);
-// 0 when those wages are below 0.
+// against the 90000 base counted with the year's gross less its cafeteria
+// plan (state.year.TotGross - TotCafe, in currency); 0 when those wages are
+// below 0. SDI and SUI count the whole gross.
 void GetSocSec(ProgramState &state);
 
 // GetSDI_SUI: takes StateAdjust and CalAllow from the boxes (strictly; a

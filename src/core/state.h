@@ -159,9 +159,11 @@ struct PayResult {
     bool operator==(const PayResult &) const = default;
 };
 
-// The year totals the core reads (kept by the ledger).
+// The year totals the core reads (kept by the ledger). The year's Social
+// Security wages are TotGross less TotCafe.
 struct YearStore {
     legacy::Currency TotGross;
+    float TotCafe = 0;  // the cafeteria plan of the year's rows
     float TotSS = 0, TotMedi = 0;
     std::int16_t YearCloseAllowed = 0;
     bool operator==(const YearStore &) const = default;

@@ -102,6 +102,10 @@ void readYearFile(const std::filesystem::path &file, YearLedger &ledger, std::in
             *v = r.numberF();
     }
     YearTotals &t = next.totals;
+    // No line stores these three totals: they are the rows' sums, so a year
+    // just read counts its cafeteria plan as its gross.
+    if (!sumUnstoredTotals(next.rows, t))
+        r.damaged("the SDI, SUI or cafeteria amounts add up beyond the range of a single");
     r.line(5);
     for (float *v : {&t.TotFed, &t.TotSS, &t.TotMedi, &t.TotState, &t.TotCity})
         *v = r.numberF();

@@ -39,9 +39,10 @@ legacy::FileBytes yearFileBytes(const std::filesystem::path &file, const YearLed
                                 std::int16_t weeklyPay);
 
 // Reads the active rows and the fifteen stored totals into the ledger; the
-// other rows and the SDI, SUI and cafeteria totals keep their values. All or
-// nothing: throws FileAccessError or FileFormatError and leaves the ledger
-// as it was.
+// other rows keep their values, and the SDI, SUI and cafeteria totals, which
+// the file does not store, are summed from the rows (sumUnstoredTotals). All
+// or nothing: throws FileAccessError or FileFormatError (also for rows whose
+// sums leave the range of a single) and leaves the ledger as it was.
 void readYearFile(const std::filesystem::path &file, YearLedger &ledger, std::int16_t weeklyPay);
 
 // What a load found, for the window to report.

@@ -158,24 +158,31 @@ bool AddAnnual(YearLedger &ledger, YearScreen &screen, std::int16_t weeklyPay)
             for (const FixedTotal &c : kFixedTotals)
                 t.*c.total = addFixed(t.*c.total, row.*c.value);
         }
-        // SDI, SUI and cafeteria have no cells, so every entry counts,
-        // whatever the frequency, in plain single arithmetic.
-        float sdi = 0, sui = 0, cafe = 0;
-        for (const YearRow &row : ledger.rows) {
-            sdi += row.SDI;
-            sui += row.SUI;
-            cafe += row.Cafe;
-        }
-        if (!std::isfinite(sdi) || !std::isfinite(sui) || !std::isfinite(cafe))
-            throw legacy::OverflowError("beyond the range of a single");
-        t.TotSDI = sdi;
-        t.TotSUI = sui;
-        t.TotCafe = cafe;
     } catch (const legacy::OverflowError &) {
         return false;
     }
+    if (!sumUnstoredTotals(ledger.rows, t))
+        return false;
     ledger.totals = t;
     screen.totals = formattedTotals(t);
+    return true;
+}
+
+bool sumUnstoredTotals(const std::array<YearRow, kYearRows> &rows, YearTotals &totals)
+{
+    // SDI, SUI and cafeteria have no cells, so every entry counts,
+    // whatever the frequency, in plain single arithmetic.
+    float sdi = 0, sui = 0, cafe = 0;
+    for (const YearRow &row : rows) {
+        sdi += row.SDI;
+        sui += row.SUI;
+        cafe += row.Cafe;
+    }
+    if (!std::isfinite(sdi) || !std::isfinite(sui) || !std::isfinite(cafe))
+        return false;
+    totals.TotSDI = sdi;
+    totals.TotSUI = sui;
+    totals.TotCafe = cafe;
     return true;
 }
 

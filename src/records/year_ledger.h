@@ -33,6 +33,11 @@ struct PayFrequency {
 // when a sum leaves the range of its type (a tips cell of 1E20, say).
 [[nodiscard]] bool AddAnnual(YearLedger &ledger, YearScreen &screen, std::int16_t weeklyPay);
 
+// The SDI, SUI and cafeteria totals, which no file stores: plain single
+// sums of all 52 rows, whatever the frequency. False, the totals unchanged,
+// when a sum leaves the range of a single.
+[[nodiscard]] bool sumUnstoredTotals(const std::array<YearRow, kYearRows> &rows, YearTotals &totals);
+
 // Takes the grid's rows (52 when optWeek, else 26) and the totals window's
 // boxes into the store, each number by its value (leading number of the
 // text, 0 when there is none: letters count as 0). The SDI, SUI and

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -431,6 +432,104 @@ TEST_F(Profiles, OpeningADamagedProfileSaysWhichFileAndChangesNothing)
     EXPECT_EQ(state().CurrentUser, "");
     EXPECT_EQ(state().profile.PayRate1, before.profile.PayRate1);
     EXPECT_EQ(f.lbUser->text(), QStringLiteral("USER"));
+}
+
+// A profile with a damaged settings file is not opened: the message tells
+// the damage, its line and its copy, that the profile was not opened and
+// which one stays open, the one the title and the foot still show. Its
+// files are left as they were, and the next calculation saves the profile
+// that stays.
+TEST_F(Profiles, AProfileWithADamagedSettingsFileIsNotOpenedAndTheMessageSaysWhichStays)
+{
+    Form1 &f = start();
+    const auto newProfile = [&f](const QString &name) {
+        Ui::script(Answer::No);
+        Ui::script(name);
+        f.mnuNew_Click();
+        ASSERT_EQ(state().CurrentUser, name.toStdString());
+    };
+    newProfile(QStringLiteral("bad"));
+    newProfile(QStringLiteral("pat"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("other")));
+    for (const char *ext : {".use", ".and", ".cfe", ".ovw", ".hol", ".sta", ".cti", ".nci"})
+        ASSERT_TRUE(QFile::copy(path(QStringLiteral("bad") + QLatin1String(ext)),
+                                path(QStringLiteral("other/bad") + QLatin1String(ext))));
+    const QString other = QDir::toNativeSeparators(path(QStringLiteral("other")));
+
+    struct Case {
+        const char *what;
+        bool fromStart;   // the default profile of a new run is open, else "pat"
+        QString damaged;  // the file damaged, from the folder
+        QString chosen;   // the ".use" chosen
+        QString named;    // the damaged file as the message names it
+        QString outcome;  // the message's last lines
+    };
+    const QString mend = QStringLiteral(" Mend the damaged file, then open the profile again.");
+    const std::vector<Case> cases{
+        {"the settings, from the start", true, QStringLiteral("bad.use"), QStringLiteral("bad.use"),
+         QStringLiteral("bad.use"),
+         QStringLiteral("The profile \"bad\" was not opened: the default profile stays open.")},
+        {"the details", false, QStringLiteral("bad.and"), QStringLiteral("bad.use"), QStringLiteral("bad.and"),
+         QStringLiteral("The profile \"bad\" was not opened: the profile \"pat\" stays open.")},
+        {"the cafeteria plan", false, QStringLiteral("bad.cfe"), QStringLiteral("bad.use"), QStringLiteral("bad.cfe"),
+         QStringLiteral("The profile \"bad\" was not opened: the profile \"pat\" stays open.")},
+        {"the overtime rows", false, QStringLiteral("bad.ovw"), QStringLiteral("bad.use"), QStringLiteral("bad.ovw"),
+         QStringLiteral("The profile \"bad\" was not opened: the profile \"pat\" stays open.")},
+        {"the profile open, opened again", false, QStringLiteral("pat.cfe"), QStringLiteral("pat.use"),
+         QStringLiteral("pat.cfe"), QStringLiteral("The profile \"pat\" was not read again: it stays open as it was.")},
+        {"in another folder", false, QStringLiteral("other/bad.cfe"), QStringLiteral("other/bad.use"),
+         QDir::toNativeSeparators(path(QStringLiteral("other/bad.cfe"))),
+         QStringLiteral("The profile \"bad\" in \"%1\" was not opened: the profile \"pat\" stays open.").arg(other)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Form1 &main = [&]() -> Form1 & {
+            Forms::unloadAll();
+            resetState();
+            Form1 &again = start();
+            if (!c.fromStart) {
+                Ui::script(Ui::ModalAction([](QWidget *w) { static_cast<frmSaveUser *>(w)->cmdEnd->click(); }));
+                Ui::script(std::optional<QString>(path(QStringLiteral("pat.use"))));
+                again.mnuOpen_Click();
+            }
+            return again;
+        }();
+        QByteArray bytes = read(c.damaged);
+        const QByteArray good = bytes;
+        bytes.replace(bytes.indexOf("\r\n"), 2, ",9\r\n");  // an item too many on line 1
+        write(c.damaged, bytes);
+        const QString title = main.windowTitle(), foot = main.lbUser->text();
+        const std::string user = state().CurrentUser;
+        const ProfileSettings profile = state().profile;
+
+        Ui::clearAsked();
+        Ui::script(Ui::ModalAction([](QWidget *w) { static_cast<frmSaveUser *>(w)->cmdEnd->click(); }));
+        Ui::script(std::optional<QString>(path(c.chosen)));
+        main.mnuOpen_Click();
+        ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral(" | ")).toStdString();
+        const QString told = messages().front();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The file \"%1\" is damaged").arg(c.named))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("line 1"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QFileInfo(c.damaged).fileName() + QStringLiteral(".damaged"))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("\r\n\r\n") + c.outcome + mend)) << told.toStdString();
+        EXPECT_TRUE(exists(c.damaged + QStringLiteral(".damaged")));
+        EXPECT_EQ(main.windowTitle(), title);
+        EXPECT_EQ(main.lbUser->text(), foot);
+        EXPECT_EQ(state().CurrentUser, user);
+        EXPECT_EQ(state().profile, profile);
+        EXPECT_EQ(QDir::currentPath(), folder.path());
+
+        // The profile that stays is the one a calculation saves; the
+        // damaged one is left to be mended.
+        type(main.txtAmount[0], QStringLiteral("40"));
+        main.cmdCal->click();
+        EXPECT_FALSE(main.lbNet->text().isEmpty());
+        if (c.damaged != QStringLiteral("pat.cfe")) {
+            EXPECT_EQ(read(c.damaged), bytes);
+        }
+        write(c.damaged, good);
+        QFile::remove(path(c.damaged + QStringLiteral(".damaged")));
+    }
 }
 
 TEST_F(Profiles, ExitAnsweredNoEndsWithoutWritingAnything)

@@ -271,6 +271,32 @@ const Case kCases[] = {
          dollars(e, "2000"), s.year.TotGross = legacy::Currency::fromWhole(95000), s.profile.SelfEmployed = 1;
      },
      {{L::SS, ".00"}, {L::Medi, "58.00"}}},
+    // The year's Social Security wages are its gross less its cafeteria
+    // plan, as the period's are.
+    {"a year with a cafeteria plan crossing the base: the part below its wages",
+     [](auto &s, auto &e, auto &) {
+         dollars(e, "800"), s.profile.CafeteriaPlan = 25;
+         s.year.TotGross = legacy::Currency::fromWhole(89750), s.year.TotCafe = 125;
+     },
+     {{L::SS, "23.25"}, {L::Cafe, "25.00"}}},
+    {"a year's gross past the base, its wages below it",
+     [](auto &s, auto &e, auto &) {
+         dollars(e, "1000"), s.year.TotGross = legacy::Currency::fromWhole(90100), s.year.TotCafe = 200;
+     },
+     {{L::SS, "6.20"}}},
+    {"a year's wages at the base once the plan is out: nothing",
+     [](auto &s, auto &e, auto &) {
+         dollars(e, "1000"), s.year.TotGross = legacy::Currency::fromWhole(90125), s.year.TotCafe = 125;
+     },
+     {{L::SS, ".00"}, {L::Medi, "14.50"}}},
+    {"SDI counts the year's whole gross, a plan or not",
+     [](auto &s, auto &e, auto &env) {
+         dollars(e, "1000"), s.profile.CafeteriaPlan = 100;
+         s.year.TotGross = legacy::Currency::fromWhole(49500), s.year.TotCafe = 1000;
+         sdiBase(s, 1, 50000), env.boxes.ckSDI = true;
+     },
+     {{L::SDI, "5.00"}},
+     [](const auto &s, const auto &, const auto &) { EXPECT_EQ(s.result.SDIYtdGross, 50500.0f); }},
     {"SDI use base: the part below the base; SUI past its base",
      [](auto &s, auto &e, auto &env) {
          dollars(e, "1000"), s.year.TotGross = legacy::Currency::fromWhole(49500);
@@ -314,9 +340,8 @@ const Case kCases[] = {
      {{L::State, "7.50"}},
      [](const auto &s, const auto &, const auto &) { EXPECT_EQ(s.stateSettings.StateAdjust, 2.5f); }},
     {"a negative state amount shows 0",
-     [](auto &, auto &e, auto &env) {
-         hours(e, "40"), env.stateTax = VariantNumber::single(5), env.boxes.txtStateAdj = "-8";
-     },
+     [](auto &, auto &e,
+        auto &env) { hours(e, "40"), env.stateTax = VariantNumber::single(5), env.boxes.txtStateAdj = "-8"; },
      {{L::State, ".00"}, {L::Taxes, "$76.10"}}},
     {"all entries empty or blank",
      [](auto &, auto &e, auto &) { e.text[0] = "", e.text[3] = "  ", e.text[7] = " "; },

@@ -63,6 +63,23 @@ QByteArray weeklyYearFile(const char *rowGross, const char *totalGross)
     return file;
 }
 
+// A year-to-date file of `rows` rows (52 weekly, 26 bi-weekly): row 0
+// dated 01/07/05 with the given gross and cafeteria plan, the gross total
+// as the row's.
+QByteArray yearFileWithPlan(int rows, const char *gross, const char *cafeteria)
+{
+    QByteArray file;
+    for (int i = 0; i < rows; ++i) {
+        file += i == 0 ? "\"01/07/05\",0,0,0,0\r\n" : "\"\",0,0,0,0\r\n";
+        file += "0,0,0,0,0\r\n";
+        file += i == 0 ? QByteArray("0,0,0,") + gross + ",0\r\n" : QByteArray("0,0,0,0,0\r\n");
+        file += i == 0 ? QByteArray("0,0,") + cafeteria + ",0\r\n" : QByteArray("0,0,0,0\r\n");
+    }
+    file += "0,0,0,0,0\r\n0,0,0,0,0\r\n";
+    file += QByteArray("0,0,") + gross + ",0,0\r\n";
+    return file;
+}
+
 class Ledger : public RecordsTest {
 protected:
     static MDIForm1 &container() { return Forms::get<MDIForm1>(); }
@@ -256,6 +273,79 @@ TEST_F(Ledger, SocialSecurityStopsAtTheBaseFromTheStoredYearToDateGross)
         f.cmdCal->click();
         EXPECT_EQ(f.lbTaxDed[1]->text(), QLatin1String(c.socialSecurity));
         EXPECT_EQ(f.lbTaxDed[2]->text(), QStringLiteral("14.50"));
+    }
+}
+
+// The year's Social Security wages are its gross less its cafeteria plan,
+// as each period's are, however the year came into the store: read at the
+// start, by File Open, or pasted. Without a plan the figures are as they
+// always were.
+TEST_F(Ledger, SocialSecurityCountsTheYearsGrossLessItsCafeteriaPlan)
+{
+    struct Year {
+        const char *gross, *plan;
+    };
+    struct Case {
+        bool biWeekly;
+        const char *plan;  // the profile's
+        // The year read at the start and the one File Open reads, each
+        // crossed by a period of $800: its Social Security.
+        Year atStart, opened;
+        const char *crossing;
+        // A year into which that period is pasted: the Social Security of
+        // $2 000 after it.
+        Year pastedInto;
+        const char *afterPasting;
+    };
+    const Case cases[] = {
+        {false, "25", {"89750", "125"}, {"89800", "175"}, "23.25", {"88000", "1000"}, "122.45"},
+        {true, "25", {"89750", "125"}, {"89800", "175"}, "23.25", {"88000", "1000"}, "122.45"},
+        {false, "0", {"89750", "0"}, {"89750", "0"}, "15.50", {"88000", "0"}, "74.40"},
+        {true, "0", {"89750", "0"}, {"89750", "0"}, "15.50", {"88000", "0"}, "74.40"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.biWeekly ? "bi-weekly" : "weekly") + ", plan " + c.plan);
+        Forms::unloadAll();
+        resetState();
+        payrecords::resetRecords();
+        removeAll();
+        startPaid(c.biWeekly);
+        userInfo([&c](frmTaxInfo &info) { type(info.txtCafe, QLatin1String(c.plan)); });
+        saveAs(QStringLiteral("pat"));
+        saveAs(QStringLiteral("sam"));
+        const int rows = c.biWeekly ? 26 : 52;
+        const QString ext = QLatin1String(c.biWeekly ? ".yrb" : ".yrw");
+        write(ext, yearFileWithPlan(rows, c.atStart.gross, c.atStart.plan));
+        write(QStringLiteral("pat") + ext, yearFileWithPlan(rows, c.opened.gross, c.opened.plan));
+        write(QStringLiteral("sam") + ext, yearFileWithPlan(rows, c.pastedInto.gross, c.pastedInto.plan));
+
+        const auto press = [](Form1 &f, const char *dollars) {
+            f.txtAmount[0]->clear();
+            type(f.txtAmount[6], QLatin1String(dollars));
+            f.cmdCal->click();
+        };
+        Form1 &f = restart();
+        ASSERT_EQ(state().CurrentUser, "");
+        press(f, "800");
+        EXPECT_EQ(f.lbTaxDed[1]->text(), QLatin1String(c.crossing)) << "the year read at the start";
+        EXPECT_EQ(f.lbCafe->text(), std::string(c.plan) == "0" ? QStringLiteral(".00") : QStringLiteral("25.00"));
+
+        open(QStringLiteral("pat"));
+        ASSERT_EQ(state().CurrentUser, "pat");
+        press(f, "800");
+        EXPECT_EQ(f.lbTaxDed[1]->text(), QLatin1String(c.crossing)) << "the year read by File Open";
+
+        open(QStringLiteral("sam"));
+        ASSERT_EQ(state().CurrentUser, "sam");
+        press(f, "800");
+        f.cmdYear->click();
+        QTest::mouseClick(grid().Label2[1], Qt::LeftButton);
+        EXPECT_EQ(totals().txtTotNet->text(), QStringLiteral("88800.00"));
+        press(f, "2000");
+        EXPECT_EQ(f.lbTaxDed[1]->text(), QLatin1String(c.afterPasting)) << "the year pasted into";
+        // Medicare has no base: the period's wages only.
+        EXPECT_EQ(f.lbTaxDed[2]->text(),
+                  std::string(c.plan) == "0" ? QStringLiteral("29.00") : QStringLiteral("28.64"));
     }
 }
 

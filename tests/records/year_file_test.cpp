@@ -120,7 +120,10 @@ TEST_F(YearFileTest, ReadsAndWritesBackByteForByteWeeklyAndBiWeekly)
         EXPECT_EQ(ledger.totals.TotGross, Currency::fromRaw(9876500));
         EXPECT_EQ(ledger.totals.TotNet, Currency::fromRaw(6504100));
         EXPECT_EQ(ledger.totals.TotTips, Currency::fromRaw(105000));
-        EXPECT_EQ(ledger.totals.TotSDI, 1.f);  // not stored
+        // Stored on no line: the rows' sums.
+        EXPECT_EQ(ledger.totals.TotSDI, 9.88f);
+        EXPECT_EQ(ledger.totals.TotSUI, 2.1f);
+        EXPECT_EQ(ledger.totals.TotCafe, 25.f);
 
         const fs::path again = at("again" + std::string(c.rows == 52 ? ".yrw" : ".yrb"));
         wdtest::saveFile(yearFileBytes(again, ledger, plainScreen(ledger), c.weeklyPay));
@@ -195,6 +198,9 @@ TEST_F(YearFileTest, ADamagedFileIsRefusedWholeAndNamed)
         {"letters for a number", replaced("123.45,61.2,14.31,40\r\n0,12.5", "abc,61.2,14.31,40\r\n0,12.5")},
         {"a row amount beyond a single", replaced("9.88,2.1", "1E39,2.1")},
         {"a fixed-point total beyond its range", replaced("\r\n50,45.5,987.65", "\r\n50,45.5,1E20")},
+        {"cafeteria amounts that add up beyond a single",
+         replacedIn(replaced("9.88,2.1,25,10.5", "9.88,2.1,3E38,10.5"), "0,0,0,0\r\n\"\",0,0,0,0",
+                    "0,0,3E38,0\r\n\"\",0,0,0,0")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,10 +293,11 @@ TEST_F(YearFileTest, LoadingAFileTakesItsTotalsAsStored)
     const LoadResult r = LoadYearToDate(ledger, screen, file, kTrue);
     EXPECT_TRUE(r.read);
     EXPECT_EQ(ledger.totals.TotGross, Currency::fromWhole(5000));
-    // SDI, SUI and cafeteria totals and the boxes still show the store as it
-    // was before the read.
+    // The SDI, SUI and cafeteria totals are the sums of the rows read; the
+    // boxes still show the store as it was before the read.
     EXPECT_EQ(ledger.rows[7].SDI, 0.f);
-    EXPECT_EQ(ledger.totals.TotSDI, 5.f);
+    EXPECT_EQ(ledger.totals.TotSDI, 9.88f);
+    EXPECT_EQ(ledger.totals.TotCafe, 25.f);
     EXPECT_EQ(screen.totals.txtTotSdi, "5.00");
     EXPECT_EQ(screen.totals.txtTotNet, ".00");
     EXPECT_EQ(screen.rows[4].txtFed, "123.45");

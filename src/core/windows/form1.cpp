@@ -71,6 +71,32 @@ QString q(const std::string &s) { return QString::fromStdString(s); }
 
 void tell(const std::exception &e) { Ui::message(describeError(e), Buttons::Ok, Icon::Exclamation); }
 
+// A profile as the messages name it.
+QString profileName(const std::string &name)
+{
+    return name.empty() ? QStringLiteral("the default profile") : QStringLiteral("the profile \"%1\"").arg(q(name));
+}
+
+// File Open that failed: why, then that the chosen profile was not opened
+// and which one stays open, as the title and the foot of the window show.
+void tellNotOpened(const std::exception &e, const std::string &chosen, const QString &chosenFolder,
+                   const std::string &open, bool sameFolder)
+{
+    QString chosenName = profileName(chosen);
+    chosenName[0] = chosenName[0].toUpper();
+    if (!sameFolder)
+        chosenName += QStringLiteral(" in \"%1\"").arg(QDir::toNativeSeparators(chosenFolder));
+    const QString outcome = sameFolder && chosen == open
+                                ? QStringLiteral("%1 was not read again: it stays open as it was.").arg(chosenName)
+                                : QStringLiteral("%1 was not opened: %2 stays open.")
+                                      .arg(chosenName, profileName(open));
+    QString text = describeError(e) + QStringLiteral("\r\n\r\n") + outcome;
+    if (auto *damaged = dynamic_cast<const SettingsFilesDamaged *>(&e))
+        text += damaged->files.size() == 1 ? QStringLiteral(" Mend the damaged file, then open the profile again.")
+                                           : QStringLiteral(" Mend the damaged files, then open the profile again.");
+    Ui::message(text, Buttons::Ok, Icon::Exclamation);
+}
+
 struct EntryRow {
     const char *label, *caption, *tip;
 };
@@ -773,7 +799,7 @@ void Form1::OpenFile()
         records().openFailed();
         if (Forms::isLoaded(frmTaxInfo::kName))
             Forms::unload(frmTaxInfo::kName);
-        tell(e);
+        tellNotOpened(e, name, folder, st.CurrentUser, !otherFolder);
         // Nothing was read of the folder the program started in: nothing is
         // shown of it either (the user information window's load writes
         // its store back).

@@ -1263,6 +1263,7 @@ void copyYearView()
     const YearTotals &t = yearLedger().totals;
     YearStore &year = state().year;
     year.TotGross = t.TotGross;
+    year.TotCafe = t.TotCafe;
     year.TotSS = t.TotSS;
     year.TotMedi = t.TotMedi;
 }

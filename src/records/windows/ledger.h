@@ -263,8 +263,8 @@ private:
 // the grid window closes.
 void clearYearForNewProfile();
 
-// After every operation: the totals the core reads (TotGross, TotSS,
-// TotMedi) into the settings store.
+// After every operation: the totals the core reads (TotGross, TotCafe,
+// TotSS, TotMedi) into the settings store.
 void copyYearView();
 
 }  // namespace payrecords
