@@ -64,20 +64,35 @@ public:
         return Result::Ok;
     }
 
+    // Only what putNumber writes: digits (lowercase for hex), no sign, no
+    // leading zero; anything else is no journal of the program's.
     Result number(std::uint64_t &value, char end, int base = 10)
     {
-        const char *first = bytes_.data() + at_;
-        const char *last = bytes_.data() + bytes_.size();
-        if (first == last)
+        const auto digit = [base](char c) {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            return base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
+        std::size_t at = at_;
+        if (at == bytes_.size())
             return Result::RanOut;
-        const auto [ptr, ec] = std::from_chars(first, last, value, base);
-        if (ec != std::errc() || ptr == first)
+        if (digit(bytes_[at]) < 0)
             return Result::Bad;
-        if (ptr == last)
+        const bool leadingZero = bytes_[at] == '0';
+        value = 0;
+        for (; at < bytes_.size() && digit(bytes_[at]) >= 0; ++at) {
+            if (leadingZero && at > at_)
+                return Result::Bad;
+            const auto d = static_cast<std::uint64_t>(digit(bytes_[at]));
+            if (value > (UINT64_MAX - d) / static_cast<std::uint64_t>(base))
+                return Result::Bad;
+            value = value * static_cast<std::uint64_t>(base) + d;
+        }
+        if (at == bytes_.size())
             return Result::RanOut;
-        if (*ptr != end)
+        if (bytes_[at] != end)
             return Result::Bad;
-        at_ = static_cast<std::size_t>(ptr - bytes_.data()) + 1;
+        at_ = at + 1;
         return Result::Ok;
     }
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,6 +42,14 @@ JournalEntry entry(const std::string &target, bool existed, const std::string &b
 }
 
 const std::string kNewUse = "\"new use\"\r\n";
+
+// The sum of the bytes as a journal writes it.
+std::string hexOf(const std::string &bytes)
+{
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(hashBytes(bytes)));
+    return hex;
+}
 const std::string kNewHol = "\"new hol\"\r\n";
 
 std::vector<JournalEntry> aSave() { return {entry("Joe.use", true, kNewUse), entry("Joe.hol", false, kNewHol, 'c')}; }
@@ -51,10 +61,29 @@ std::string replaced(std::string text, const std::string &from, const std::strin
     return text;
 }
 
+// The journal's body (all before its last line) with the sum line made to
+// match, as a writer would end it.
+std::string withSum(std::string body)
+{
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "end %llx\n", static_cast<unsigned long long>(hashBytes(body)));
+    return body + sum;
+}
+
+std::string bodyOf(const std::string &journal) { return journal.substr(0, journal.rfind("end ")); }
+
+std::string upper(std::string text)
+{
+    for (char &c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 TEST(JournalDecoding, OnlyWhatASaveWritesIsWhole)
 {
     const std::string good = encodeJournal(aSave());
     ASSERT_EQ(decodeJournal(good).kind, Kind::Whole);
+    ASSERT_EQ(withSum(bodyOf(good)), good);
     EXPECT_EQ(decodeJournal(good).entries.size(), 2u);
 
     const auto with = [](auto change) {
@@ -102,9 +131,22 @@ TEST(JournalDecoding, OnlyWhatASaveWritesIsWhole)
         {"its count not a number", "WageDesk journal 1\nmany\n"},
         {"another heading", "WageDesk journal 2\n0\nend 0\n"},
         {"the last line cut short", good.substr(0, good.size() - 3)},
+        // Numbers only as the writer writes them: lowercase hex, no leading
+        // zero, no sign; each with its sum made to match.
+        {"capitals in the sum", bodyOf(good) + upper(good.substr(bodyOf(good).size()))},
+        {"a leading zero in the sum", bodyOf(good) + "end 0" + good.substr(bodyOf(good).size() + 4)},
+        {"capitals in an entry's sum", withSum(replaced(bodyOf(good), hexOf(kNewUse), upper(hexOf(kNewUse))))},
+        {"a leading zero in an entry's sum",
+         withSum(replaced(bodyOf(good), " " + hexOf(kNewUse), " 0" + hexOf(kNewUse)))},
+        {"a leading zero in a size", withSum(replaced(bodyOf(good), "1 11 ", "1 011 "))},
+        {"a leading zero in a name's length", withSum(replaced(bodyOf(good), "\n7:Joe.use", "\n07:Joe.use"))},
+        {"a leading zero in the count", withSum(replaced(bodyOf(good), "1\n2\n", "1\n02\n"))},
+        {"a sign on the count", withSum(replaced(bodyOf(good), "1\n2\n", "1\n+2\n"))},
+        {"a count beyond 64 bits", withSum(replaced(bodyOf(good), "1\n2\n", "1\n18446744073709551618\n"))},
     };
     for (const Case &c : damaged) {
         SCOPED_TRACE(c.name);
+        ASSERT_NE(c.bytes, good);
         const DecodedJournal d = decodeJournal(c.bytes);
         EXPECT_EQ(d.kind, Kind::Damaged);
         EXPECT_FALSE(d.why.empty());
