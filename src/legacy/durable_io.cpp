@@ -283,6 +283,11 @@ bool isPlainName(std::string_view name)
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+bool maySave(std::string_view name)
+{
+    return isPlainName(name) && !name.starts_with(kOwnFilePrefix) && !isTemporaryName(name);
+}
+
 bool isRegularFile(const fs::path &path)
 {
     struct stat info {};

@@ -123,8 +123,11 @@ private:
 // Why an entry is not one a save of this program writes, or nothing.
 std::optional<std::string> entryProblem(const JournalEntry &e)
 {
-    if (!isPlainName(e.target) || isTemporaryName(e.target) || e.target == kJournalName || e.target == kDoneJournalName)
+    if (!maySave(e.target))
         return "it names \"" + e.target + "\", which no save replaces";
+    if (e.size > kMaxFileSize)
+        return "it claims " + std::to_string(e.size) + " bytes for \"" + e.target +
+               "\", more than any file a save writes";
     if (!isTemporaryNameOf(e.temp, e.target))
         return "it names \"" + e.temp + "\" as the temporary of \"" + e.target + "\"";
     if (e.existed ? !isTemporaryNameOf(e.copy, e.target) || e.copy == e.temp : !e.copy.empty())
@@ -197,12 +200,11 @@ DecodedJournal decodeLines(std::string_view bytes)
 
 }  // namespace
 
-std::uint64_t hashBytes(std::string_view bytes)
+std::uint64_t hashMore(std::uint64_t hash, std::string_view bytes)
 {
     // FNV-1a, 64 bits: to tell a file's new bytes from its old ones, and a
     // journal changed by hand from one as written; not against an
     // adversary, who could write the folder's files directly anyway.
-    std::uint64_t hash = 14695981039346656037ull;
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
@@ -394,12 +396,27 @@ std::optional<bool> holdsNewBytes(const fs::path &target, const JournalEntry &e,
     if ((err = disk().open(Step::Read, target, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, opened)) != 0)
         return std::nullopt;
     Descriptor fd(opened);
-    std::string bytes;
-    if (!readUpTo(fd.get(), e.size, bytes)) {
-        err = errno;
-        return std::nullopt;
+    // In pieces, and no more than the entry's size and a byte: whatever
+    // size the file has grown to since, nothing more is read.
+    char chunk[65536];
+    std::uint64_t hash = kHashStart, total = 0;
+    for (;;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, e.size - total + 1));
+        const ssize_t n = ::read(fd.get(), chunk, want);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        total += static_cast<std::uint64_t>(n);
+        if (total > e.size)
+            return false;
+        hash = hashMore(hash, std::string_view(chunk, static_cast<std::size_t>(n)));
     }
-    return bytes.size() == e.size && hashBytes(bytes) == e.hash;
+    return total == e.size && hash == e.hash;
 }
 
 // Removes what the save kept aside: only regular files under the names a

@@ -19,7 +19,7 @@ struct JournalEntry {
     std::string temp;    // its temporary: the new bytes, and after a swap the old ones
     std::string copy;    // where a copy of the old file goes when it cannot be swapped ("" for a new file)
     bool existed = false;
-    std::uint64_t size = 0;  // of the new bytes
+    std::uint64_t size = 0;  // of the new bytes, at most kMaxFileSize
     std::uint64_t hash = 0;  // of the new bytes (hashBytes)
 };
 
@@ -28,10 +28,16 @@ struct JournalEntry {
 inline constexpr std::string_view kJournalName = ".WageDesk.journal";
 inline constexpr std::string_view kDoneJournalName = ".WageDesk.journal.done";
 
+static_assert(kJournalName.starts_with(".WageDesk.") && kDoneJournalName.starts_with(".WageDesk."));
+
 // No journal of a save comes near this; a larger file is damage.
 inline constexpr std::uintmax_t kMaxJournalSize = 1 << 20;
 
-std::uint64_t hashBytes(std::string_view bytes);
+// FNV-1a: hashBytes(a + b) is hashMore(hashBytes(a), b), so a file is
+// summed in pieces.
+inline constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+std::uint64_t hashMore(std::uint64_t hash, std::string_view bytes);
+inline std::uint64_t hashBytes(std::string_view bytes) { return hashMore(kHashStart, bytes); }
 
 std::string encodeJournal(const std::vector<JournalEntry> &entries);
 

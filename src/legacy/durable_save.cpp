@@ -111,7 +111,7 @@ void Commit::inspect(Replacement &r)
     // temporary), reached through a link, are no file a save replaces.
     const std::string_view whole = r.target.native();
     const std::string_view name = whole.substr(whole.rfind('/') + 1);
-    if (name.starts_with(".WageDesk.") || isTemporaryName(name))
+    if (!maySave(name))
         cannotWrite(f.file, "it leads to \"" + std::string(name) + "\", a file the program keeps for itself");
     if (r.old.st_mode == 0) {
         r.changes = true;

@@ -17,6 +17,7 @@
 
 #include "legacy/durable.h"
 #include "temp_folder.h"
+#include "test_disk.h"
 
 namespace fs = std::filesystem;
 using legacy::durable::DecodedJournal;
@@ -91,6 +92,10 @@ TEST(JournalDecoding, OnlyWhatASaveWritesIsWhole)
         change(entries);
         return encodeJournal(entries);
     };
+    // A journal of one entry for `target`.
+    const auto only = [](const std::string &target, bool existed = true) {
+        return encodeJournal({entry(target, existed, kNewUse)});
+    };
     // A digit of a temporary's name changed in place: still a name a save
     // gives, the lengths still hold; only the sum tells.
     std::string nameEdited = good;
@@ -106,13 +111,19 @@ TEST(JournalDecoding, OnlyWhatASaveWritesIsWhole)
         {"a newline added at the end", good + "\n"},
         {"a blank added at the end", good + " "},
         {"a name edited in place", nameEdited},
-        {"a target in the folder above", with([](auto &e) { e[0].target = "../outside/notes.txt"; })},
-        {"an absolute target", with([](auto &e) { e[0].target = "/root/.profile"; })},
-        {"a target in a folder of the folder", with([](auto &e) { e[0].target = "sub/Joe.use"; })},
-        {"a target \"..\"", with([](auto &e) { e[0].target = ".."; })},
-        {"a target cut short at a NUL byte", with([](auto &e) { e[0].target = std::string("Joe.use\0x", 9); })},
-        {"the journal as a target", with([](auto &e) { e[1].target = ".WageDesk.journal"; })},
-        {"a temporary as a target", with([](auto &e) { e[1].target = tempOf("Joe.use", 'e'); })},
+        // Each a target a save never writes, its temporary and copy named
+        // as a save names that target's: the target's check alone tells.
+        {"a target in the folder above", only("../outside/notes.txt")},
+        {"an absolute target", only("/root/.profile")},
+        {"a target in a folder of the folder", only("sub/Joe.use")},
+        {"a target \"..\"", only("..")},
+        {"a target \".\"", only(".")},
+        {"a target cut short at a NUL byte", only(std::string("Joe.use\0x", 9))},
+        {"the journal as a target", only(".WageDesk.journal")},
+        {"the mark as a target", only(".WageDesk.journal.done")},
+        {"the folder's lock as a target", only(".WageDesk.lock", false)},
+        {"a temporary as a target", only(tempOf("Joe.use", 'e'))},
+        {"a size beyond any file a save writes", with([](auto &e) { e[1].size = legacy::kMaxFileSize + 1; })},
         {"a user's note as the temporary", with([](auto &e) { e[0].temp = "notes.txt"; })},
         {"another profile's file as the copy", with([](auto &e) { e[0].copy = "Ann.use"; })},
         {"another file's temporary", with([](auto &e) { e[0].temp = tempOf("Joe.sta"); })},
@@ -163,6 +174,12 @@ TEST(JournalDecoding, OnlyWhatASaveWritesIsWhole)
         EXPECT_EQ(decodeJournal(good.substr(0, at) + std::string(300, '\0')).kind, Kind::CutShort);
     }
     EXPECT_EQ(decodeJournal(good + std::string(5, '\0')).kind, Kind::Damaged) << "whole, then more";
+    // The largest file a save writes, and names of the program's own that
+    // are no file of its own.
+    EXPECT_EQ(decodeJournal(with([](auto &e) { e[1].size = legacy::kMaxFileSize; })).kind, Kind::Whole);
+    EXPECT_EQ(
+        decodeJournal(encodeJournal({entry(".WageDesk", true, kNewUse), entry("WageDesk.lock", true, kNewUse)})).kind,
+        Kind::Whole);
 }
 
 // A folder with a profile, a note of the user's, another profile's file and
@@ -204,11 +221,9 @@ protected:
 // cleanup, pending or marked done.
 TEST_F(JournalAtAStart, ADamagedJournalIsKeptAndToldAndNothingIsRemoved)
 {
-    const auto outsideEntry = [](const std::string &target) {
-        JournalEntry e = entry("notes.txt", false, "private\n");
-        e.target = target;
-        return e;
-    };
+    // The file outside as a file the save made: its size and sum, its
+    // temporary named as a save names that target's.
+    const auto outsideEntry = [](const std::string &target) { return entry(target, false, "private\n"); };
     struct Case {
         const char *name;
         std::string bytes;
@@ -264,6 +279,30 @@ TEST_F(JournalAtAStart, ADamagedJournalIsKeptAndToldAndNothingIsRemoved)
             fs::remove(folder_ / journal);
             EXPECT_EQ(everything(), before);
         }
+}
+
+// A journal claiming a target larger than any file a save writes (a 30 GB
+// sparse file there, and that size) is damage: told and kept, and not a
+// byte of the target read, so the start takes no more memory than any.
+TEST_F(JournalAtAStart, AJournalClaimingAFileLargerThanAnySaveWritesIsToldAndNothingOfItIsRead)
+{
+    constexpr std::uint64_t kHuge = 30ull << 30;
+    const fs::path big = folder_ / "big.use";
+    wdtest::put(big, "");
+    fs::resize_file(big, kHuge);
+    JournalEntry e = entry("big.use", true, "");
+    e.size = kHuge;
+    wdtest::put(folder_ / tempOf("big.use", 'b'), "\"old big\"\r\n");
+    const std::string journal = encodeJournal({e});
+    wdtest::put(folder_ / ".WageDesk.journal", journal);
+    wdtest::TestDisk disk;
+    EXPECT_THROW(legacy::recoverUnfinishedSave(folder_), legacy::DamagedJournalError);
+    legacy::removeStaleTemporaries(folder_);
+    for (const wdtest::TestDisk::Record &r : disk.calls)
+        EXPECT_NE(r.file.filename(), "big.use") << legacy::stepName(r.step);
+    EXPECT_EQ(wdtest::slurp(folder_ / ".WageDesk.journal"), journal);
+    EXPECT_EQ(fs::file_size(big), kHuge);
+    EXPECT_TRUE(fs::exists(folder_ / tempOf("big.use", 'b')));
 }
 
 // Whatever lies at the name of a file's old bytes is renamed over the file
