@@ -217,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     legacy::testing::setDisk(&disk);
     try {
         legacy::recoverUnfinishedSave(folder);
-    } catch (const legacy::FileError &) {
+    } catch (const legacy::UnfinishedSaveError &) {
         // Told, as a start tells it.
     }
     legacy::removeStaleTemporaries(folder);

@@ -501,6 +501,8 @@ std::vector<std::exception_ptr> Commit::run()
         markDone();
     } catch (const FileError &) {
         throw;
+    } catch (const UnfinishedSaveError &) {
+        throw;
     } catch (...) {
         // Anything else once a target changed (memory, say): every file
         // goes back; what cannot stays named by the journal.

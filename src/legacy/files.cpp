@@ -58,7 +58,7 @@ LinkOutsideError::LinkOutsideError(const fs::path &file, fs::path leadsTo)
 }
 
 UnfinishedSaveError::UnfinishedSaveError(const fs::path &file, const std::string &what, std::vector<Kept> kept)
-    : FileAccessError(file, what), kept_(std::move(kept))
+    : std::runtime_error(file.string() + ": " + what), file_(file), absolute_(absoluteOf(file)), kept_(std::move(kept))
 {
 }
 

@@ -107,7 +107,11 @@ private:
 // until the save is put right: the next save, the next reading and the
 // next start try again first (see recoverUnfinishedSave), and tell this
 // again while they cannot.
-class UnfinishedSaveError : public FileAccessError {
+//
+// It is no FileError: no file is missing, damaged or refused, and a
+// reader that takes a FileError for a missing or damaged file must not
+// take this one for one; it passes every `catch (FileError &)`.
+class UnfinishedSaveError : public std::runtime_error {
 public:
     // A file that may hold the save's new bytes, and where its old ones are
     // kept ("" for a file the save made, which is to go).
@@ -116,9 +120,14 @@ public:
         std::filesystem::path kept;
     };
     UnfinishedSaveError(const std::filesystem::path &file, const std::string &what, std::vector<Kept> kept);
+    // What the message speaks of, as named and as it lay (see FileError).
+    const std::filesystem::path &file() const { return file_; }
+    const std::filesystem::path &absoluteFile() const { return absolute_; }
     const std::vector<Kept> &keptFiles() const { return kept_; }
 
 private:
+    std::filesystem::path file_;
+    std::filesystem::path absolute_;
     std::vector<Kept> kept_;
 };
 

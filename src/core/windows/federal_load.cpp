@@ -41,8 +41,6 @@ bool LoadFederalTables(ProgramState &state, const std::filesystem::path &program
                       .arg(QString::fromStdString(file->string())),
                   QString::fromUtf8(e.what()), QString::fromLatin1(kConsequence)});
         return false;
-    } catch (const legacy::UnfinishedSaveError &) {
-        throw;  // not a missing table: nothing of the folder may be read
     } catch (const legacy::FileError &) {
         tellUser({missingText(), QString::fromLatin1(kConsequence)});
         return false;

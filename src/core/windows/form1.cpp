@@ -358,7 +358,7 @@ bool Form1::settleUnfinishedSave()
 {
     try {
         legacy::recoverUnfinishedSave({});
-    } catch (const legacy::FileError &e) {
+    } catch (const legacy::UnfinishedSaveError &e) {
         tell(e);
         return false;
     }

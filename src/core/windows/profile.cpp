@@ -91,6 +91,7 @@ void checkProfileName(const std::string &name)
 namespace {
 
 QString shown(const legacy::FileError &e) { return QString::fromStdString(shownFile(e.absoluteFile())); }
+QString shown(const legacy::UnfinishedSaveError &e) { return QString::fromStdString(shownFile(e.absoluteFile())); }
 QString shownPath(const std::filesystem::path &file) { return QString::fromStdString(shownFile(file)); }
 // A folder by its whole path, without the trailing separator.
 QString shownFolder(const std::filesystem::path &folder)
