@@ -169,7 +169,7 @@ void Commit::makeTemporary(Replacement &r)
     r.tempFd = createNamed(r, &Replacement::temp);
     r.written = true;  // made: it goes again if the save does not happen
     if (r.existed)
-        (void)::fchmod(r.tempFd.get(), r.old.st_mode & 07777);  // best effort
+        (void)disk().chmod(Step::CreateTemporary, r.tempFd.get(), r.old.st_mode & 07777, r.temp);  // best effort
     int err = writeAll(r.tempFd.get(), r.in->bytes, r.temp);
     // The data must be on disk before the name points at it, or a power cut
     // can leave a file of the right size full of zero bytes.
@@ -192,7 +192,7 @@ void Commit::keepByCopy(Replacement &r)
     if (source.get() >= 0) {
         r.copyFd = createNamed(r, &Replacement::copy);
         r.copied = true;
-        (void)::fchmod(r.copyFd.get(), info.st_mode & 07777);
+        (void)disk().chmod(Step::CreateTemporary, r.copyFd.get(), info.st_mode & 07777, r.copy);
         err = copyBytes(source.get(), r.copyFd.get(), r.copy);
         if (err == 0)
             err = flushFile(r.copyFd.get(), r.copy);

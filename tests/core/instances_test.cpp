@@ -6,7 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -15,6 +17,7 @@
 #include "records/windows/leave_window.h"
 #include "records/windows/stores.h"
 #include "records_fixture.h"
+#include "test_disk.h"
 
 namespace wagedesk::testing {
 namespace {
@@ -254,6 +257,29 @@ TEST_F(Instances, AJournalNamingTheLockIsToldAndTheLockHolds)
     const Outcome second = runOther(here);
     EXPECT_EQ(second.code, 1) << describe(second);
     EXPECT_EQ(second.output, refusal(here)) << describe(second);
+}
+
+// A file system without locks (ENOLCK): the folder is used, without a
+// lock file, and the user is told once that a second program would not be
+// kept out, not at every command.
+TEST_F(Instances, AFolderThatCannotBeLockedIsToldOnce)
+{
+    wdtest::TestDisk disk;
+    disk.fault = [](wdtest::TestDisk::Call call, wdtest::TestDisk::Step step, const std::filesystem::path &) {
+        return call == wdtest::TestDisk::Call::Lock && step == wdtest::TestDisk::Step::Lock ? ENOLCK : 0;
+    };
+    Ui::clearAsked();
+    ASSERT_TRUE(lockWorkingFolder());
+    EXPECT_EQ(messages(), QStringList{FolderLock::noLockMessage(here, QString::fromStdString(std::strerror(ENOLCK)))
+                                          .join(QStringLiteral("\r\n"))});
+    EXPECT_FALSE(FolderLock::ofRun().hasLockFile());
+    EXPECT_FALSE(QFile::exists(lockIn(here)));
+    Ui::clearAsked();
+    startPaid();
+    saveAs(QStringLiteral("pat"));
+    openPath(path(QStringLiteral("pat.use")));
+    for (const QString &told : messages())
+        EXPECT_FALSE(told.contains(QStringLiteral("cannot be locked"))) << told.toStdString();
 }
 
 // File Open of a profile in a folder that another running program holds:

@@ -240,6 +240,30 @@ TEST_F(SeqFileDisk, ReadOnlyFolderThrowsAndLeavesOldFile)
     EXPECT_EQ(entries(), 1u);
 }
 
+// A folder that cannot be opened to flush it (no read permission) cannot
+// have the names of a save put on disk: the save is refused, not told as
+// made, and the file stays as it was. Run as "nobody", so the mode binds.
+TEST_F(SeqFileDisk, AFolderThatCannotBeFlushedTakesNoSave)
+{
+    const fs::path file = put(at("Emp.dat"), "\"old\"\r\n");
+    fs::permissions(file, fs::perms(0666));
+    fs::permissions(dir_, fs::perms(0333));
+    const int outcome = wdtest::inChildProcess(
+        [&] {
+            try {
+                save(file, "new");
+            } catch (const FileAccessError &e) {
+                return std::string(e.what()).find(std::strerror(EACCES)) != std::string::npos ? 0 : 3;
+            }
+            return 1;
+        },
+        true);
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(outcome, 0) << "1: told as saved, 3: not as wanted";
+    EXPECT_EQ(slurp(file), "\"old\"\r\n");
+    EXPECT_EQ(names(dir_), std::vector<std::string>{"Emp.dat"});
+}
+
 // ---------------------------------------------------------------- writer
 
 // What the writer would put on disk must read back: a file one byte over

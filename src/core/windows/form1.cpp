@@ -769,6 +769,7 @@ void Form1::OpenFile()
     if (otherFolder) {
         // The folder before is released as the local lock goes.
         platform::FolderLock::ofRun().swap(folderLock);
+        platform::FolderLock::ofRun().tellNotice();
         legacy::removeStaleTemporaries({});
     }
     showUser(true);
