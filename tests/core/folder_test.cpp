@@ -68,6 +68,7 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 
 const std::string kPrivate = "private\n";
 const std::string kNewUse = "\"new use\"\r\n";
+const std::string kNewAnd = "\"new and\"\r\n";
 constexpr const char *kPending = ".WageDesk.journal";
 constexpr const char *kDone = ".WageDesk.journal.done";
 
@@ -154,7 +155,7 @@ protected:
                 return 0;
             };
             legacy::SaveBatch save;
-            save.add({{profiles_ / "Joe.use", kNewUse}, {profiles_ / "Joe.and", "\"new and\"\r\n"}});
+            save.add({{profiles_ / "Joe.use", kNewUse}, {profiles_ / "Joe.and", kNewAnd}});
             save.commit();
             return 0;
         });
@@ -165,8 +166,9 @@ protected:
 
     // Every call the file layer made stayed in the profiles folder or the
     // one the program was in, never through the link; the only files read
-    // in the profiles folder are the journals and what `mayRead` names (a
-    // put-back reads a target to see whether the save replaced it).
+    // in the profiles folder are the journals, the temporaries, and what
+    // `mayRead` names (a start reads a save's targets and temporaries to
+    // see whether the save replaced them, and where their old bytes are).
     void expectNothingRead(const TestDisk &disk, const std::set<std::string> &mayRead) const
     {
         for (const TestDisk::Record &r : disk.calls)
@@ -178,7 +180,9 @@ protected:
                 EXPECT_TRUE(in == profiles_ || in == home_) << legacy::stepName(r.step) << " " << p;
                 if (r.call == TestDisk::Call::Open && r.step == TestDisk::Step::Read && in == profiles_) {
                     const std::string name = at.filename().string();
-                    EXPECT_TRUE(name == kPending || name == kDone || mayRead.contains(name)) << "read " << p;
+                    const bool temporary = name.starts_with('.') && name.ends_with(".tmp");
+                    EXPECT_TRUE(name == kPending || name == kDone || temporary || mayRead.contains(name))
+                        << "read " << p;
                 }
             }
     }
@@ -294,7 +298,7 @@ protected:
                  journal(p, kPending, {entry("Joe.use", true, kNewUse), entry("Joe.use", true, kNewUse, 'e')});
              },
              true,
-             {}},
+             {"Joe.use"}},
             {"a count of a million files",
              [p] {
                  std::string bytes = "WageDesk journal 1\n1000000\n";
@@ -326,19 +330,20 @@ protected:
                  wdtest::put(p / kPending, wdtest::slurp(p / kPending) + "\n");
              },
              true,
-             {}},
+             {"Joe.use", "Joe.and"}},
             {"CR LF line ends written by an editor after a crash",
              [this, p] {
                  crashASave();
                  wdtest::put(p / kPending, replaced(wdtest::slurp(p / kPending), "\n", "\r\n"));
              },
              true,
-             {}},
+             {"Joe.use", "Joe.and"}},
         };
     }
 
     // What the message must name: the journal and every temporary of the
-    // folder, where old bytes may be; or the file not put back.
+    // folder that may hold old bytes, but none holding a save's new bytes;
+    // or the file not put back.
     void expectTold(const Case &c, const QString &told) const
     {
         // What the journal holds is shown, never a line break or NUL of it.
@@ -358,7 +363,10 @@ protected:
         for (const auto &e : fs::directory_iterator(profiles_)) {
             const std::string name = e.path().filename().string();
             if (name.starts_with('.') && name.ends_with(".tmp") && e.is_regular_file() && !e.is_symlink()) {
-                EXPECT_TRUE(told.contains(QString::fromStdString(name))) << name << " in " << told.toStdString();
+                const std::string bytes = wdtest::slurp(e.path());
+                const bool newBytes = bytes == kNewUse || bytes == kNewAnd;
+                EXPECT_EQ(told.contains(QString::fromStdString(name)), !newBytes)
+                    << name << " holding " << bytes << " in " << told.toStdString();
             }
         }
     }

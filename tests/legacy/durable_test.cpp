@@ -1359,30 +1359,87 @@ TEST_F(SaveUnderFaults, OnlyAFileSystemThatCannotSwapKeepsOldFilesByCopies)
     }
 }
 
-// A failure of any kind once a target has changed (memory, say) puts every
-// file back; and when a put-back fails too, the journal stays for the next
-// start, which then finds the old bytes where it left them.
-TEST_F(SaveUnderFaults, AnyFailureOnceATargetChangedKeepsTheJournalUntilAllIsBack)
-{
-    for (const bool putBackFails : {false, true}) {
-        SCOPED_TRACE(putBackFails ? "a put-back fails" : "every file put back");
-        int replaces = 0;
-        {
-            wdtest::TestDisk disk;
-            disk.fault = [&](wdtest::TestDisk::Call, Step step, const fs::path &) {
-                if (step == Step::Replace && ++replaces == 2)
-                    throw std::bad_alloc();
-                return putBackFails && step == Step::PutBack ? EROFS : 0;
-            };
-            EXPECT_THROW(wdtest::saveFiles(save()), std::bad_alloc);
-        }
-        EXPECT_EQ(fs::exists(profile_ / ".WageDesk.journal"), putBackFails);
-        if (!putBackFails) {
-            EXPECT_EQ(state(), oldState());
-        }
-        start();
-        EXPECT_EQ(state(), oldState());
+// A disk that throws (as an allocation that fails would) at the `at`th
+// replacement of a target: before it is made, or right after.
+class StoppingDisk : public wdtest::TestDisk {
+public:
+    int at = 0;
+    bool after = false;
+    fs::path stoppedAt;  // the target being replaced then
+
+    int exchange(Step step, const fs::path &from, const fs::path &to) override
+    {
+        // A file system that cannot swap replaces nothing here.
+        if (!swaps)
+            return TestDisk::exchange(step, from, to);
+        return replacing(step, to, [&] { return TestDisk::exchange(step, from, to); });
     }
+    int rename(Step step, const fs::path &from, const fs::path &to) override
+    {
+        return replacing(step, to, [&] { return TestDisk::rename(step, from, to); });
+    }
+
+private:
+    template <class Call> int replacing(Step step, const fs::path &target, Call call)
+    {
+        if (step != Step::Replace || ++seen_ != at)
+            return call();
+        stoppedAt = target;
+        if (!after)
+            throw std::bad_alloc();
+        if (const int err = call())
+            return err;
+        throw std::bad_alloc();
+    }
+    int seen_ = 0;
+};
+
+// Anything but a failure of a file once a save is replacing its targets
+// (memory, say), before a replacement or right after it, at every one:
+// nothing more is tried and nothing removed; the journal and every
+// temporary stay, the save is told as not made, in the program's words
+// and not as a file error, and the next start puts every file back.
+TEST_F(SaveUnderFaults, AnyFailureOnceReplacingBeganKeepsTheJournalAndEveryTemporary)
+{
+    using Call = wdtest::TestDisk::Call;
+    for (const bool swaps : {true, false})
+        for (const bool after : {false, true})
+            for (int at = 1;; ++at) {
+                SCOPED_TRACE(std::string(swaps ? "swapped, " : "copied, ") + (after ? "right after" : "before") +
+                             " replacement " + std::to_string(at));
+                bool stopped = false;
+                {
+                    StoppingDisk disk;
+                    disk.swaps = swaps;
+                    disk.at = at;
+                    disk.after = after;
+                    try {
+                        wdtest::saveFiles(save());
+                    } catch (const legacy::SaveStoppedError &e) {
+                        stopped = true;
+                        EXPECT_NE(std::string(e.what()).find("ran out of memory"), std::string::npos) << e.what();
+                        // The file being replaced is named: recorded before.
+                        const auto &kept = e.keptFiles();
+                        EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                                                [&](const auto &k) { return k.file == disk.stoppedAt; }),
+                                  1)
+                            << e.what();
+                    }
+                    const auto firstReplace = std::find_if(disk.calls.begin(), disk.calls.end(),
+                                                           [](const auto &c) { return c.step == Step::Replace; });
+                    for (auto c = firstReplace; stopped && c != disk.calls.end(); ++c)
+                        EXPECT_FALSE(c->call == Call::Unlink || c->step == Step::PutBack) << c->file;
+                }
+                if (!stopped) {
+                    EXPECT_EQ(state(), newState());
+                    putOld();
+                    break;  // past the last replacement
+                }
+                EXPECT_TRUE(fs::exists(profile_ / ".WageDesk.journal"));
+                legacy::removeStaleTemporaries(profile_);
+                start();
+                EXPECT_EQ(state(), oldState());
+            }
 }
 
 // A put-back that fails for several files names every one, and where its
@@ -1409,11 +1466,13 @@ TEST_F(SaveUnderFaults, APutBackThatFailsForSeveralFilesNamesEachAndNothingIsRea
     ASSERT_TRUE(told);
     const std::string what = told->what();
     EXPECT_EQ(told->keptFiles().size(), 4u) << what;  // t.use, t.and, real.sta replaced; t.hol made
-    for (const auto &[file, kept] : told->keptFiles()) {
-        EXPECT_NE(what.find(file.filename().string()), std::string::npos) << what;
-        if (!kept.empty()) {
-            EXPECT_NE(what.find(kept.string()), std::string::npos) << what;
-            EXPECT_NE(wdtest::slurp(kept).find("old"), std::string::npos) << kept;
+    for (const auto &k : told->keptFiles()) {
+        EXPECT_NE(what.find(k.file.filename().string()), std::string::npos) << what;
+        if (k.where == legacy::UnfinishedSaveError::Kept::Where::KeptAs) {
+            EXPECT_NE(what.find(k.kept.string()), std::string::npos) << what;
+            EXPECT_NE(wdtest::slurp(k.kept).find("old"), std::string::npos) << k.kept;
+        } else {
+            EXPECT_EQ(k.where, legacy::UnfinishedSaveError::Kept::Where::Made) << k.file;
         }
     }
 

@@ -161,7 +161,6 @@ TEST(JournalDecoding, OnlyWhatASaveWritesIsWhole)
         const DecodedJournal d = decodeJournal(c.bytes);
         EXPECT_EQ(d.kind, Kind::Damaged);
         EXPECT_FALSE(d.why.empty());
-        EXPECT_TRUE(d.entries.empty());
     }
 
     // Cut short at any line, or grown with zero bytes before its data came:
@@ -338,10 +337,8 @@ TEST_F(JournalAtAStart, APutBackRenamesOnlyTheSavesOwnFile)
     }
 }
 
-// The save a whole journal names is undone; a journal cut short while it
-// was written goes alone, and the temporaries of its save then go with the
-// cleanup.
-TEST_F(JournalAtAStart, AWholeJournalIsUndoneAndOneCutShortGoesWithoutAWord)
+// The save a whole journal names is undone.
+TEST_F(JournalAtAStart, AWholeJournalIsUndone)
 {
     const std::string journal = encodeJournal({entry("Joe.use", true, kNewUse), entry("Joe.hol", false, kNewHol, 'c')});
     wdtest::put(folder_ / "Joe.hol", kNewHol);
@@ -351,17 +348,102 @@ TEST_F(JournalAtAStart, AWholeJournalIsUndoneAndOneCutShortGoesWithoutAWord)
     EXPECT_FALSE(fs::exists(folder_ / "Joe.hol"));
     EXPECT_FALSE(fs::exists(folder_ / ".WageDesk.journal"));
     EXPECT_FALSE(fs::exists(folder_ / tempOf("Joe.use")));
-
-    wdtest::put(folder_ / tempOf("Joe.use", 'd'), kNewUse);  // a temporary of a save that replaced nothing
-    const std::size_t lines = static_cast<std::size_t>(std::count(journal.begin(), journal.end(), '\n'));
-    wdtest::put(folder_ / ".WageDesk.journal", journal.substr(0, journal.find('\n', 40) + 1) + std::string(64, '\0'));
-    ASSERT_GT(lines, 4u);
-    EXPECT_TRUE(legacy::recoverUnfinishedSave(folder_).empty());
-    EXPECT_FALSE(fs::exists(folder_ / ".WageDesk.journal"));
-    legacy::removeStaleTemporaries(folder_);
-    EXPECT_FALSE(fs::exists(folder_ / tempOf("Joe.use", 'd')));
-    EXPECT_EQ(wdtest::slurp(folder_ / "Joe.use"), "\"old use\"\r\n");
     EXPECT_EQ(wdtest::slurp(at("outside/notes.txt")), "private\n");
+}
+
+// A journal that does not read whole (cut at a line end, emptied, padded
+// with zero bytes) goes without a word only when nothing in the folder
+// shows that its save had begun: no whole entry's target holds its new
+// bytes, and no temporary it may have named is there. Otherwise it is told
+// and kept with every temporary, naming where the old bytes are.
+TEST_F(JournalAtAStart, AJournalCutShortGoesWithoutAWordOnlyWhenItsSaveHadNotBegun)
+{
+    using Where = legacy::UnfinishedSaveError::Kept::Where;
+    const std::string journal = encodeJournal({entry("Joe.use", true, kNewUse), entry("Joe.hol", false, kNewHol, 'c')});
+    const std::string firstEntry = journal.substr(0, journal.find(tempOf("Joe.use", 'b')) + 30);
+    ASSERT_TRUE(firstEntry.ends_with(".tmp\n"));
+    struct Cut {
+        const char *name;
+        std::string bytes;
+        bool firstWhole, allWhole;
+    };
+    const std::vector<Cut> cuts{
+        {"emptied", "", false, false},
+        {"zero bytes only", std::string(300, '\0'), false, false},
+        {"its heading only", journal.substr(0, journal.find('\n') + 1), false, false},
+        {"its first entry whole", firstEntry, true, false},
+        {"its first entry whole, then zero bytes", firstEntry + std::string(64, '\0'), true, false},
+        {"every entry whole, its end cut", bodyOf(journal), true, true},
+    };
+    const std::string oldUse = "\"old use\"\r\n";
+    const fs::path use = folder_ / "Joe.use", temp = folder_ / tempOf("Joe.use"), stale = folder_ / tempOf("Ann.use");
+    struct Folder {
+        const char *name;
+        std::function<void()> lay;
+        bool begun;              // the save had begun: told whatever the cut
+        bool toldUnlessAllRead;  // told unless the journal names every file of its save
+    };
+    const std::vector<Folder> folders{
+        {"nothing of its save", [&] { wdtest::put(use, oldUse); }, false, false},
+        {"Joe.use replaced, its old bytes kept",
+         [&] {
+             wdtest::put(use, kNewUse);
+             wdtest::put(temp, oldUse);
+         },
+         true, true},
+        {"Joe.use's temporary made",
+         [&] {
+             wdtest::put(use, oldUse);
+             wdtest::put(temp, kNewUse);
+         },
+         true, true},
+        {"another file's temporary",
+         [&] {
+             wdtest::put(use, oldUse);
+             wdtest::put(stale, "stale");
+         },
+         false, true},
+    };
+    for (const Folder &f : folders)
+        for (const Cut &c : cuts) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+            fs::remove(temp);
+            fs::remove(stale);
+            f.lay();
+            wdtest::put(folder_ / ".WageDesk.journal", c.bytes);
+            const auto before = everything();
+            const bool told = f.begun || (f.toldUnlessAllRead && !c.allWhole);
+            if (!told) {
+                EXPECT_TRUE(legacy::recoverUnfinishedSave(folder_).empty());
+                legacy::removeStaleTemporaries(folder_);
+                auto after = before;
+                after.erase("profiles/.WageDesk.journal");
+                after.erase("profiles/" + stale.filename().string());
+                EXPECT_EQ(everything(), after);
+                continue;
+            }
+            try {
+                legacy::recoverUnfinishedSave(folder_);
+                ADD_FAILURE() << "not told";
+            } catch (const legacy::DamagedJournalError &e) {
+                EXPECT_NE(e.why().find("cut short"), std::string::npos) << e.what();
+                // Where old bytes are, and nowhere else: a whole entry says
+                // which; a temporary of an entry not read may hold them.
+                std::vector<std::pair<std::string, Where>> kept;
+                for (const auto &k : e.keptFiles())
+                    kept.emplace_back(k.file.filename().string() + ":" + k.kept.filename().string(), k.where);
+                std::vector<std::pair<std::string, Where>> expected;
+                if (c.firstWhole && wdtest::slurp(use) == kNewUse)
+                    expected.emplace_back("Joe.use:" + temp.filename().string(), Where::KeptAs);
+                if (!c.firstWhole && fs::exists(temp))
+                    expected.emplace_back(":" + temp.filename().string(), Where::MayBeIn);
+                if (!c.allWhole && fs::exists(stale))
+                    expected.emplace_back(":" + stale.filename().string(), Where::MayBeIn);
+                EXPECT_EQ(kept, expected) << e.what();
+            }
+            legacy::removeStaleTemporaries(folder_);
+            EXPECT_EQ(everything(), before) << "the journal and every temporary kept";
+        }
 }
 
 }  // namespace
