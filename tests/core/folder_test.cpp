@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -528,6 +529,73 @@ TEST_F(Folder, AFolderThatCannotBeWrittenIsToldOnceAndPutRightWhenItCanBe)
     EXPECT_EQ(wdtest::slurp(profiles_ / "Joe.and"), joeAnd);
     for (const auto &e : fs::directory_iterator(profiles_))
         EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+}
+
+// A folder turned read-only holding the journal of a save that changed
+// nothing (cut short while it was written): the start tells it once, with
+// its cause, rather than the first save failing on the journal's name;
+// nothing of the folder is read. Once the journal can go, the next command
+// removes it without a word and reads the profile.
+TEST_F(Folder, AJournalThatCannotBeRemovedIsToldAtTheStartWithItsCause)
+{
+    const std::string whole = encodeJournal({entry("Joe.use", true, kNewUse)});
+    wdtest::put(profiles_ / kPending, whole.substr(0, whole.find('\n') + 1));
+    QDir::setCurrent(QString::fromStdString(profiles_.string()));
+    Form1 *f = nullptr;
+    {
+        TestDisk disk;
+        disk.fault = [](TestDisk::Call call, TestDisk::Step, const fs::path &) {
+            return call == TestDisk::Call::Unlink ? EROFS : 0;
+        };
+        f = &start();
+        ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral(" | ")).toStdString();
+        const QString told = messages().front();
+        EXPECT_TRUE(told.contains(QStringLiteral("could not be removed"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(std::strerror(EROFS)))) << told.toStdString();
+        EXPECT_NE(state().profile.PayRate1, 99.0f);
+        expectNothingRead(disk, {"Joe.use"});
+    }
+    Ui::clearAsked();
+    type(f->txtAmount[0], QStringLiteral("40"));
+    f->cmdCal->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f->Label13->text(), gross_);
+    EXPECT_FALSE(fs::exists(profiles_ / kPending));
+}
+
+// A save stopped once it was replacing files by anything but a file's
+// failure (memory ran out) is told in the program's words, as not made;
+// its journal stays, and the next command puts its files back first.
+TEST_F(Folder, ASaveStoppedWhileReplacingIsToldAndPutRightByTheNextCommand)
+{
+    QDir::setCurrent(QString::fromStdString(profiles_.string()));
+    Form1 &f = start();
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    Ui::clearAsked();
+    {
+        TestDisk disk;
+        disk.fault = [](TestDisk::Call, TestDisk::Step step, const fs::path &) -> int {
+            if (step == TestDisk::Step::Replace)
+                throw std::bad_alloc();
+            return 0;
+        };
+        userInfo([](frmTaxInfo &info) { type(info.txtHourRate, QStringLiteral("98")); });
+    }
+    ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages().front().startsWith(
+        QStringLiteral("The save was not made: it stopped while it was replacing files (the program ran out of "
+                       "memory).")))
+        << messages().front().toStdString();
+    EXPECT_TRUE(fs::exists(profiles_ / kPending));
+    EXPECT_EQ(state().profile.PayRate1, 99.0f);
+
+    Ui::clearAsked();
+    type(f.txtAmount[0], QStringLiteral("40"));
+    f.cmdCal->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f.Label13->text(), gross_);
+    EXPECT_FALSE(fs::exists(profiles_ / kPending));
+    EXPECT_EQ(wdtest::slurp(profiles_ / ".use"), clean_.at("profiles/.use"));
 }
 
 // A save left unfinished while windows are open (another run that crashed

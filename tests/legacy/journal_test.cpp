@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -304,9 +306,48 @@ TEST_F(JournalAtAStart, AJournalClaimingAFileLargerThanAnySaveWritesIsToldAndNot
     EXPECT_TRUE(fs::exists(folder_ / tempOf("big.use", 'b')));
 }
 
+// The journal of a save that changed nothing (cut short, or whole with no
+// target replaced) that cannot be removed, nor what it kept aside (a
+// folder turned read-only), is told at once with its cause, rather than a
+// save failing later on its name; nothing is removed, and once the folder
+// can be written it goes without a word.
+TEST_F(JournalAtAStart, AJournalThatCannotBeRemovedIsToldWithItsCause)
+{
+    const std::string whole = encodeJournal({entry("Joe.use", true, kNewUse)});
+    const fs::path journal = folder_ / ".WageDesk.journal", temp = folder_ / tempOf("Joe.use");
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut short" : "whole, nothing replaced");
+        wdtest::put(folder_ / "Joe.use", "\"old use\"\r\n");
+        fs::remove(temp);
+        if (!cut)
+            wdtest::put(temp, kNewUse);  // written, never swapped in
+        wdtest::put(journal, cut ? whole.substr(0, whole.find('\n') + 1) : whole);
+        const auto before = everything();
+        {
+            wdtest::TestDisk disk;
+            disk.fault = [](wdtest::TestDisk::Call call, wdtest::TestDisk::Step, const fs::path &) {
+                return call == wdtest::TestDisk::Call::Unlink ? EROFS : 0;
+            };
+            try {
+                legacy::recoverUnfinishedSave(folder_);
+                ADD_FAILURE() << "not told";
+            } catch (const legacy::JournalNotRemovedError &e) {
+                EXPECT_EQ(e.file(), journal);
+                EXPECT_NE(e.why().find(std::strerror(EROFS)), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_EQ(everything(), before);
+        EXPECT_TRUE(legacy::recoverUnfinishedSave(folder_).empty());
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_EQ(wdtest::slurp(folder_ / "Joe.use"), "\"old use\"\r\n");
+    }
+}
+
 // Whatever lies at the name of a file's old bytes is renamed over the file
 // only when it is a regular file: a link there, a pipe or a folder leaves
-// the file as it is, told, and the journal stays.
+// the file as it is, told with its old bytes missing, and the journal
+// stays.
 TEST_F(JournalAtAStart, APutBackRenamesOnlyTheSavesOwnFile)
 {
     const fs::path kept = folder_ / tempOf("Joe.use");
@@ -326,8 +367,14 @@ TEST_F(JournalAtAStart, APutBackRenamesOnlyTheSavesOwnFile)
             legacy::recoverUnfinishedSave(folder_);
             ADD_FAILURE() << "not told";
         } catch (const legacy::PutBackError &e) {
-            EXPECT_EQ(e.keptFiles().size(), 1u);
-            EXPECT_NE(std::string(e.what()).find("Joe.use"), std::string::npos) << e.what();
+            // Its old bytes are missing: what lies there is not named as
+            // where they are, nor taken for a file not found.
+            ASSERT_EQ(e.keptFiles().size(), 1u);
+            EXPECT_EQ(e.keptFiles()[0].file, folder_ / "Joe.use");
+            EXPECT_EQ(e.keptFiles()[0].where, legacy::UnfinishedSaveError::Kept::Where::Missing);
+            EXPECT_TRUE(e.keptFiles()[0].kept.empty());
+            EXPECT_EQ(std::string(e.what()).find(tempOf("Joe.use")), std::string::npos) << e.what();
+            EXPECT_EQ(e.why().find(std::strerror(ENOENT)), std::string::npos) << e.what();
         }
         legacy::removeStaleTemporaries(folder_);
         EXPECT_EQ(everything(), before);
