@@ -8,7 +8,6 @@
 #include <cassert>
 #include <cerrno>
 #include <exception>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -60,6 +59,7 @@ struct Replacement {
     const FileBytes *in = nullptr;
     fs::path target;  // the final target; absolute once the save changes it
     bool existed = false;
+    bool viaLink = false;  // its name is a link of the folder, followed to `target`
     struct stat old {};
     Stage stage = Stage::Unchanged;
     fs::path temp, copy;  // as the journal names them
@@ -89,7 +89,7 @@ public:
 
 private:
     void inspect(Replacement &r);
-    static void refuseSecondName(Replacement &r, std::map<std::string, const Replacement *> &finals);
+    void refuseSecondName(Replacement &r);
     Descriptor createNamed(Replacement &r, fs::path Replacement::*name);
     void makeTemporary(Replacement &r);
     void keepByCopy(Replacement &r);
@@ -115,6 +115,7 @@ private:
     // The journal stays, and every temporary with it: a file is not put
     // back, a put-back may not be on disk, or the save stopped.
     bool keepJournal_ = false;
+    int linksSeen_ = 0;  // files of the save reached through a link, so far
 };
 
 void Commit::inspect(Replacement &r)
@@ -124,7 +125,10 @@ void Commit::inspect(Replacement &r)
         throw FileTooLargeError(f.file, "", 0);
     // A link is followed only to a file of the folder: one that leads
     // elsewhere refuses the save (LinkOutsideError).
-    r.target = finalTarget(f.file, r.old);
+    fs::path through;
+    const fs::path &target = finalTarget(f.file, r.old, through);
+    r.viaLink = &target != &f.file;
+    r.target = target;
     // The program's own files of the folder (the journal, the lock, a
     // temporary), reached through a link, are no file a save replaces.
     const std::string_view whole = r.target.native();
@@ -146,16 +150,29 @@ void Commit::inspect(Replacement &r)
 
 // One file reached by two names of the save (a link to another of its
 // files) would be written twice, each time as something else: the second
-// name is refused, before anything is written.
-void Commit::refuseSecondName(Replacement &r, std::map<std::string, const Replacement *> &finals)
+// name is refused, before anything is written. Two names lead to one file
+// only through a link (the program names each file one way): a save
+// without one compares nothing.
+void Commit::refuseSecondName(Replacement &r)
 {
-    const std::string name = r.target.filename().native();
-    const auto [at, first] = finals.emplace(name, &r);
-    if (first)
+    linksSeen_ += r.viaLink ? 1 : 0;
+    if (linksSeen_ == 0)
         return;
-    r.stage = Stage::Unchanged;
-    cannotWrite(r.in->file, "it leads to \"" + name + "\", which the same save writes as \"" +
-                                at->second->in->file.filename().string() + "\"");
+    const auto finalName = [](const Replacement &x) {
+        const std::string_view whole = x.target.native();
+        return whole.substr(whole.rfind('/') + 1);
+    };
+    const std::string_view name = finalName(r);
+    for (const GroupState &g : groups_)
+        for (const Replacement &before : g.files) {
+            if (&before == &r)
+                return;
+            if (before.target.empty() || (!r.viaLink && !before.viaLink) || finalName(before) != name)
+                continue;
+            r.stage = Stage::Unchanged;
+            cannotWrite(r.in->file, "it leads to \"" + std::string(name) + "\", which the same save writes as \"" +
+                                        before.in->file.filename().string() + "\"");
+        }
 }
 
 void Commit::planNames(Replacement &r)
@@ -510,12 +527,11 @@ std::vector<std::exception_ptr> Commit::run()
 
     // Every file is looked at before any is written. A group that may
     // fail is left out alone; anything else refuses the whole save.
-    std::map<std::string, const Replacement *> finals;
     for (GroupState &g : groups_) {
         try {
             for (Replacement &r : g.files) {
                 inspect(r);
-                refuseSecondName(r, finals);
+                refuseSecondName(r);
                 if (r.stage != Stage::Unchanged && r.existed)
                     refuseIfDamagedWithoutCopy(r.in->file, r.target, r.old);
                 if (r.stage != Stage::Unchanged && r.existed)
