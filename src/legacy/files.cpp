@@ -119,14 +119,14 @@ SaveStoppedError::SaveStoppedError(const fs::path &file, const std::string &why,
 }
 
 DamagedJournalError::DamagedJournalError(const fs::path &journal, const std::string &why, std::vector<Kept> kept)
-    : UnfinishedSaveError(
-          journal,
-          "is damaged (" + why +
-              "): the save that did not finish cannot be put right from it, and its files may be "
-              "part saved. Nothing in the folder is saved, and no file is removed, until it is "
-              "removed or mended. " +
-              (kept.empty() ? std::string("No file of that save is other than it was.") : keptText(kept) + "."),
-          kept),
+    : UnfinishedSaveError(journal,
+                          "is damaged (" + why +
+                              "): the save that did not finish cannot be put right from it, and its files may be "
+                              "part saved. Nothing in the folder is saved, and no file is removed, until it is "
+                              "removed or mended. " +
+                              (kept.empty() ? std::string("No file of the folder keeps old bytes of that save.")
+                                            : keptText(kept) + "."),
+                          kept),
       why_(why)
 {
 }

@@ -216,8 +216,9 @@ QString describeError(const std::exception &error)
                                         "removed, and the files of that save may be part saved. %4")
                              .arg(shownFolder(e->absoluteFile().parent_path()),
                                   QString::fromStdString(e->absoluteFile().filename().string()), visible(e->why()),
-                                  lines.isEmpty() ? QStringLiteral("No file of that save is other than it was.")
-                                                  : QStringLiteral("Where the old contents of its files are:")),
+                                  lines.isEmpty()
+                                      ? QStringLiteral("No file of the folder keeps old contents of that save.")
+                                      : QStringLiteral("Where the old contents of its files are:")),
                          lines) +
                QStringLiteral("\r\nNothing is read from the folder or saved in it while the journal is there. %1")
                    .arg(lines.isEmpty() ? QStringLiteral("Check the profile's files, then remove the journal.")
