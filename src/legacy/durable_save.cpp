@@ -57,9 +57,10 @@ enum class Stage {
 
 struct Replacement {
     const FileBytes *in = nullptr;
-    fs::path target;  // the final target; absolute once the save changes it
+    bool viaLink = false;  // its name is a link of the folder, followed to `through`
+    fs::path through;      // where that link leads
+    fs::path target;       // the final target, absolute, once the save is to change it
     bool existed = false;
-    bool viaLink = false;  // its name is a link of the folder, followed to `target`
     struct stat old {};
     Stage stage = Stage::Unchanged;
     fs::path temp, copy;  // as the journal names them
@@ -69,6 +70,9 @@ struct Replacement {
     bool replaced() const { return stage == Stage::Replacing || stage == Stage::Swapped || stage == Stage::Renamed; }
     // Where the old bytes are once the target is replaced.
     const fs::path &kept() const { return stage == Stage::Swapped ? temp : copy; }
+    // The final target as looked at: the file's own path unless it is a link
+    // (most files are none: their path is not copied).
+    const fs::path &looked() const { return viaLink ? through : in->file; }
 };
 
 using Kept = UnfinishedSaveError::Kept;
@@ -125,13 +129,10 @@ void Commit::inspect(Replacement &r)
         throw FileTooLargeError(f.file, "", 0);
     // A link is followed only to a file of the folder: one that leads
     // elsewhere refuses the save (LinkOutsideError).
-    fs::path through;
-    const fs::path &target = finalTarget(f.file, r.old, through);
-    r.viaLink = &target != &f.file;
-    r.target = target;
+    r.viaLink = &finalTarget(f.file, r.old, r.through) != &f.file;
     // The program's own files of the folder (the journal, the lock, a
     // temporary), reached through a link, are no file a save replaces.
-    const std::string_view whole = r.target.native();
+    const std::string_view whole = r.looked().native();
     const std::string_view name = whole.substr(whole.rfind('/') + 1);
     if (!maySave(name))
         cannotWrite(f.file, "it leads to \"" + std::string(name) + "\", a file the program keeps for itself");
@@ -145,7 +146,7 @@ void Commit::inspect(Replacement &r)
         cannotWrite(f.file, "it is not a regular file");
     r.existed = true;
     // Most saves write what is there already: the disk is left alone.
-    r.stage = holdsExactly(r.target, r.old, f.bytes) ? Stage::Unchanged : Stage::Planned;
+    r.stage = holdsExactly(r.looked(), r.old, f.bytes) ? Stage::Unchanged : Stage::Planned;
 }
 
 // One file reached by two names of the save (a link to another of its
@@ -159,7 +160,7 @@ void Commit::refuseSecondName(Replacement &r)
     if (linksSeen_ == 0)
         return;
     const auto finalName = [](const Replacement &x) {
-        const std::string_view whole = x.target.native();
+        const std::string_view whole = x.looked().native();
         return whole.substr(whole.rfind('/') + 1);
     };
     const std::string_view name = finalName(r);
@@ -167,7 +168,7 @@ void Commit::refuseSecondName(Replacement &r)
         for (const Replacement &before : g.files) {
             if (&before == &r)
                 return;
-            if (before.target.empty() || (!r.viaLink && !before.viaLink) || finalName(before) != name)
+            if ((!r.viaLink && !before.viaLink) || finalName(before) != name)
                 continue;
             r.stage = Stage::Unchanged;
             cannotWrite(r.in->file, "it leads to \"" + std::string(name) + "\", which the same save writes as \"" +
@@ -179,7 +180,7 @@ void Commit::planNames(Replacement &r)
 {
     // Every file of the save lies in one folder, whose journal names them
     // by name.
-    r.target = folder_ / r.target.filename();
+    r.target = folder_ / r.looked().filename();
     r.temp = folder_ / temporaryName(r.target.filename().native(), randomName());
     if (r.existed)
         r.copy = folder_ / temporaryName(r.target.filename().native(), randomName());
@@ -533,9 +534,9 @@ std::vector<std::exception_ptr> Commit::run()
                 inspect(r);
                 refuseSecondName(r);
                 if (r.stage != Stage::Unchanged && r.existed)
-                    refuseIfDamagedWithoutCopy(r.in->file, r.target, r.old);
+                    refuseIfDamagedWithoutCopy(r.in->file, r.looked(), r.old);
                 if (r.stage != Stage::Unchanged && r.existed)
-                    if (const std::optional<std::string> why = whyNotWritable(r.target, r.old))
+                    if (const std::optional<std::string> why = whyNotWritable(r.looked(), r.old))
                         cannotWrite(r.in->file, *why);
             }
         } catch (const DamagedFileError &) {
