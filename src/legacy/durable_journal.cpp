@@ -617,8 +617,8 @@ std::vector<fs::path> recoverUnfinishedSave(const fs::path &where)
             // Put back, but maybe not on disk: nothing they need goes yet.
             if (result.flushErr)
                 throw PutBackError(folder,
-                                   "its files were put back, but the folder could not be flushed to disk: " +
-                                       errnoText(result.flushErr),
+                                   "the folder could not be flushed to disk once they were put back (" +
+                                       errnoText(result.flushErr) + ")",
                                    {}, true);
             for (const ToPutBack &f : files)
                 if (f.outcome == ToPutBack::Outcome::PutBack)
