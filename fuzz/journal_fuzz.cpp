@@ -5,14 +5,17 @@
 // may speak of. Every call the file layer makes goes through a disk that
 // ends the run when it acts on a path outside the folder, or on a link;
 // the file outside must keep its bytes. A journal that decodes whole must
-// encode to the same bytes.
+// encode to the same bytes. The folders lie in a folder of their own under
+// $TMPDIR, removed when the run ends, however it ends.
 //
 // The first byte chooses: bit 0, the journal pending or marked done; bit 1,
 // both; bit 2, the sum line made to match (so that the rest of a journal
 // can be explored past its sum).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "legacy/disk.h"
 #include "legacy/durable.h"
@@ -42,22 +46,61 @@ struct Place {
     fs::path base, folder, outside;
 };
 
-const Place &place()
+Place &place()
 {
-    static const Place p = [] {
-        char name[] = "/tmp/wd_journal_fuzz_XXXXXX";
-        check(::mkdtemp(name) != nullptr);
-        Place made{name, fs::path(name) / "folder", fs::path(name) / "outside"};
-        fs::create_directories(made.outside);
-        std::ofstream(made.outside / "notes.txt", std::ios::binary) << "private\n";
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(place().base, ec);
-        });
-        return made;
-    }();
+    static Place p;
     return p;
 }
+
+// Removes the fuzzed folder once the run ends, however it ends (a finding,
+// a timeout, an interrupt, a kill): a process of its own waits for the end
+// of a pipe only the run holds open, then removes it.
+void removeWhenTheRunEnds(const fs::path &base)
+{
+    int ends[2];
+    check(::pipe(ends) == 0);
+    const pid_t pid = ::fork();
+    check(pid >= 0);
+    if (pid > 0) {
+        ::close(ends[0]);
+        ::fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+        return;
+    }
+    ::close(ends[1]);
+    ::setsid();  // an interrupt of the run's group does not stop it first
+    const int null = ::open("/dev/null", O_RDWR);
+    for (const int fd : {0, 1, 2})
+        ::dup2(null, fd);
+    char byte;
+    while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    std::error_code ec;
+    fs::permissions(base / "folder", fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(base, ec);
+    ::_exit(0);
+}
+
+}  // namespace
+
+// Before the fuzzer starts any thread of its own: the folder under the
+// system's temporary folder ($TMPDIR), and its remover.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    const std::string pattern = (fs::temp_directory_path() / "wd_journal_fuzz_XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    check(::mkdtemp(name.data()) != nullptr);
+    Place &p = place();
+    p.base = name.data();
+    p.folder = p.base / "folder";
+    p.outside = p.base / "outside";
+    fs::create_directories(p.outside);
+    std::ofstream(p.outside / "notes.txt", std::ios::binary) << "private\n";
+    removeWhenTheRunEnds(p.base);
+    return 0;
+}
+
+namespace {
 
 // True when the path is one of the folder's own files: its folder is the
 // folder, its name a plain one, and it is no link.
@@ -174,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     legacy::testing::setDisk(&disk);
     try {
         legacy::recoverUnfinishedSave(folder);
-    } catch (const legacy::FileError &) {
+    } catch (const legacy::UnfinishedSaveError &) {
         // Told, as a start tells it.
     }
     legacy::removeStaleTemporaries(folder);

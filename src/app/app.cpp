@@ -92,8 +92,10 @@ void defineForms()
 bool lockWorkingFolder()
 {
     const QString folder = QDir::currentPath();
-    if (platform::FolderLock::ofRun().acquire(folder))
+    if (platform::FolderLock::ofRun().acquire(folder)) {
+        platform::FolderLock::ofRun().tellNotice();
         return true;
+    }
     platform::FolderLock::ofRun().tellRefusal();
     return false;
 }

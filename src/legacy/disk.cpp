@@ -1,6 +1,8 @@
 #include "legacy/disk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,15 +72,29 @@ int Disk::unlink(Step, const fs::path &file) { return ::unlink(file.c_str()) == 
 
 int Disk::flushFolder(Step, const fs::path &folder)
 {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir;
+    do
+        dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (dir < 0 && errno == EINTR);
+    // A folder that cannot be opened (no read permission, no descriptor
+    // left) cannot be flushed: its names may not be on disk.
     if (dir < 0)
-        return 0;  // a folder that cannot be opened cannot be flushed either: nothing to tell
+        return errno;
     const int err = ::fsync(dir) == 0 ? 0 : errno;
     ::close(dir);
-    // Only these mean the names may not be on disk; a file system that
-    // cannot flush folders says EINVAL: no news.
-    return err == EIO || err == ENOSPC || err == EDQUOT ? err : 0;
+    // Only a file system that cannot flush a folder says these.
+    return err == EINVAL || err == EROFS ? 0 : err;
 }
+
+int Disk::lock(Step, int fd, int operation, const fs::path &)
+{
+    int done;
+    while ((done = ::flock(fd, operation | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return done == 0 ? 0 : errno;
+}
+
+int Disk::chmod(Step, int fd, mode_t mode, const fs::path &) { return ::fchmod(fd, mode) == 0 ? 0 : errno; }
 
 namespace {
 
@@ -127,6 +143,16 @@ public:
     {
         const int err = hook(step, folder);
         return err ? err : Disk::flushFolder(step, folder);
+    }
+    int lock(Step step, int fd, int operation, const fs::path &file) override
+    {
+        const int err = hook(step, file);
+        return err ? err : Disk::lock(step, fd, operation, file);
+    }
+    int chmod(Step step, int fd, mode_t mode, const fs::path &file) override
+    {
+        const int err = hook(step, file);
+        return err ? err : Disk::chmod(step, fd, mode, file);
     }
 };
 

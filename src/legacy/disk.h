@@ -25,7 +25,7 @@ enum class Step {
     MarkDone,         // the journal marked done
     TakeBackMark,     // the mark taken back: the save is not on disk after all
     Remove,           // a temporary, an old file kept aside, a copy or the journal removed
-    Lock,             // the folder's lock file made or removed
+    Lock,             // the folder's lock file made, locked or removed
 };
 const char *stepName(Step step);
 
@@ -46,9 +46,15 @@ public:
     virtual int exchange(Step step, const std::filesystem::path &from, const std::filesystem::path &to);
     virtual int unlink(Step step, const std::filesystem::path &file);
     // The folder opened and flushed, so that the names in it are on disk:
-    // the errno only of a failure that means they may not be (a file system
-    // that cannot flush folders is no failure).
+    // 0, or the errno of any failure (the folder cannot be opened, the
+    // flush fails), but that of a file system that cannot flush folders
+    // (EINVAL, EROFS), which has nothing waiting to be written.
     virtual int flushFolder(Step step, const std::filesystem::path &folder);
+    // flock(2) of the open file, never waiting (LOCK_NB is added): EWOULDBLOCK
+    // when another holds it, ENOLCK where the file system has no locks.
+    virtual int lock(Step step, int fd, int operation, const std::filesystem::path &file);
+    // fchmod(2) of the open file.
+    virtual int chmod(Step step, int fd, mode_t mode, const std::filesystem::path &file);
 };
 
 // The disk every call goes to: the real one, or a test's.

@@ -112,8 +112,8 @@ inline constexpr std::size_t kDamagedCopySuffixMax = 12;
 
 // The files of one save, written all or nothing. Each writer adds its files
 // (add); commit() then writes them, in the order they were added. A file
-// added again (the same path) replaces the one added before, as writing it
-// twice would.
+// added again (the same path, as written) replaces the one added before,
+// as writing it twice would.
 //
 // Every file of a save lies in one folder (files of two folders are a
 // fault: std::logic_error). Should a save left unfinished lie there, it is
@@ -127,12 +127,17 @@ inline constexpr std::size_t kDamagedCopySuffixMax = 12;
 // outside the folder (LinkOutsideError), and, for a group added without a
 // `failed` handler, a target it could not replace (a folder or another kind
 // of file in its place, a write-protected file or one the process may not
-// write, whose bytes would change) refuse the whole save. Then, for the
+// write, whose bytes would change; a second name of a file the save has
+// already, such as a link to another of its files) refuse the whole save.
+// Then, for the
 // files whose bytes would change (a target holding the bytes already is
 // left alone: no temporary, no rename, no flush):
 // - A journal, ".WageDesk.journal" in the folder, names by plain name every
-//   target, its temporary and where its old file may be kept, and is on
-//   disk, with its name, before anything else is made.
+//   target, its temporary and where its old file may be kept, with the new
+//   bytes' size and sum, and is on disk, with its name, before anything
+//   else is made. No save writes a file the program keeps for itself (a
+//   name beginning ".WageDesk.") nor a temporary, and no journal names one
+//   as a target: one rule, durable::maySave.
 // - Every temporary is written and flushed beside its target (a symbolic
 //   link of the folder is followed to its final target, which is the file
 //   replaced; the link stays a link), so a full disk, a quota or a file that
@@ -144,8 +149,9 @@ inline constexpr std::size_t kDamagedCopySuffixMax = 12;
 // - Then each target is replaced in turn, its old file kept aside under the
 //   temporary's name: swapped with it in one step, or, where the file
 //   system cannot swap (the swap fails with EINVAL, ENOSYS or EOPNOTSUPP;
-//   any other failure refuses the save), kept by a copy, made and flushed
-//   with its name just before that target changes. The replaced file keeps
+//   any other failure refuses the save), kept by a copy, its bytes and its
+//   name flushed just before that target changes. Each file's stage is
+//   recorded before the step it names is taken. The replaced file keeps
 //   the old file's permission bits; a new one gets 0666 less the umask.
 // - The folder is flushed; then the journal is marked done (renamed, and the
 //   folder flushed: the save is on disk from here, and only from here told
@@ -153,14 +159,19 @@ inline constexpr std::size_t kDamagedCopySuffixMax = 12;
 //   flush fails is taken back and the save refused; one that cannot even be
 //   taken back is not told as made either (FileAccessError), and the next
 //   start finds the save whole, made or undone.
-// A replacement or flush that fails, and any other failure once a target
-// has changed, puts back every file already replaced (a file the save
-// created is removed) and the commit throws: nothing was saved. A put-back
-// that fails too throws PutBackError, naming every file not put back and
-// where its old bytes are kept; the journal then stays, so nothing removes
-// them, and the next save in the folder, the next reading of a file there
-// or recoverUnfinishedSave at the next start puts them back first. A crash
-// or a power cut at any step leaves every file of the save whole, and
+// A replacement, flush or mark that fails puts back every file already
+// replaced (a file the save created is removed; the put-back is the one a
+// start makes, durable::putBack) and the commit throws: nothing was saved.
+// A put-back that fails too throws PutBackError, naming every file not put
+// back and where its old bytes are; the journal then stays, and every
+// temporary, so nothing removes them, and the next save in the folder, the
+// next reading of a file there or recoverUnfinishedSave at the next start
+// puts them back first. So does a put-back whose folder flush fails: the
+// save is refused with its own reason, and the journal stays for the next
+// to make sure. Anything else that stops the save once it is replacing
+// (memory, say) tries nothing more: SaveStoppedError, the journal and every
+// temporary left for the next save, reading or start. A crash or a power
+// cut at any step leaves every file of the save whole, and
 // recoverUnfinishedSave then makes them all old or, when the journal was
 // already marked done, all new.
 //
@@ -226,19 +237,28 @@ private:
 // put back.
 //
 // The journal is data, never an instruction: it names files of its own
-// folder by plain name only, each temporary or copy by the name a save
-// gives that target's, and what it names is renamed or removed only when
-// it is a regular file (looked at without following a link). A journal
-// that does not decode, or names anything else, a target twice, or more
-// files than it can hold, is damage: DamagedJournalError, and the journal,
-// what it names and every temporary of the folder stay until it is removed
-// or mended. Only a journal plainly cut short while it was written (the
-// beginning of a whole one, nothing after its last whole line but zero
-// bytes) goes without a word: its save had replaced nothing.
+// folder by plain name only, as targets only files a save may write
+// (durable::maySave), each no larger than a save writes, each temporary or
+// copy by the name a save gives that target's, and what it names is read,
+// renamed or removed only when it is a regular file (looked at without
+// following a link). Whether a target was replaced is read from it (the
+// entry's size and sum of the new bytes). A journal that does not decode,
+// or names anything else, a target twice, or more files than it can hold,
+// is damage: DamagedJournalError, and the journal, what it names and every
+// temporary of the folder stay until it is removed or mended. A journal
+// that does not read whole (cut short, emptied, zero bytes after its last
+// whole line) goes without a word only when nothing in the folder shows
+// that its save had begun: no whole entry's target holds its new bytes, no
+// temporary it may have named is there; otherwise it is damage too.
 //
 // Throws PutBackError, naming every file not put back and where its old
 // bytes are, when a file cannot be put back (the folder cannot be written,
-// say); the journal and what it names then stay, for the next try.
+// its old bytes are missing, say), and when the put-back's folder flush
+// fails; the journal and what it names then stay, for the next try.
+// Throws JournalNotRemovedError when the files are as they were but the
+// journal, or what it kept aside, cannot be removed (a folder turned
+// read-only): no save could make its journal there. Every message names,
+// file by file, only where each file's old bytes are, as the files show.
 std::vector<std::filesystem::path> recoverUnfinishedSave(const std::filesystem::path &folder);
 
 // Removes the temporary files that saves killed long ago left (see

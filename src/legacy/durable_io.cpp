@@ -283,6 +283,11 @@ bool isPlainName(std::string_view name)
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+bool maySave(std::string_view name)
+{
+    return isPlainName(name) && !name.starts_with(kOwnFilePrefix) && !isTemporaryName(name);
+}
+
 bool isRegularFile(const fs::path &path)
 {
     struct stat info {};
@@ -312,14 +317,11 @@ int createLocked(const fs::path &temp, int &err)
     if ((err = disk().open(Step::CreateTemporary, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, made)) != 0)
         return -1;
     Descriptor fd(made);
-    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno == EWOULDBLOCK) {
-            err = EBUSY;  // a remover has it: it is the remover's to unlink
-            return -1;
-        }
-        break;  // no locks on this file system: saving still works
+    // A remover that has it already: it is the remover's to unlink. Any
+    // other failure is a file system without locks: saving still works.
+    if (disk().lock(Step::CreateTemporary, fd.get(), LOCK_EX, temp) == EWOULDBLOCK) {
+        err = EBUSY;
+        return -1;
     }
     if (!namesFile(temp, fd.get())) {
         err = EBUSY;
@@ -345,12 +347,10 @@ int openLocked(const fs::path &entry)
         struct stat info {};
         if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
             return -1;
-        int locked;
-        while ((locked = ::flock(fd.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
-        if (locked == 0)
+        const int err = disk().lock(Step::Read, fd.get(), LOCK_EX, entry);
+        if (err == 0)
             return fd.release();
-        if (errno != EBADF)
+        if (err != EBADF)
             return -1;
     }
     return -1;

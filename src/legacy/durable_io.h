@@ -96,6 +96,14 @@ std::uint64_t randomName();
 // True when the name is a plain name of a file in a folder: no separator,
 // not "." or "..", no NUL, 1 to kFileNameMax bytes.
 bool isPlainName(std::string_view name);
+
+// What the names of the files the program keeps for itself in a folder
+// begin with: the journal, its mark, the folder's lock.
+inline constexpr std::string_view kOwnFilePrefix = ".WageDesk.";
+// The one rule of what a save may write, which its own check and a
+// journal's reader both keep: a plain name that is neither one of the
+// program's own files nor a temporary's (temporaryName).
+bool maySave(std::string_view name);
 // True when `path` is a regular file, not a link (lstat).
 bool isRegularFile(const fs::path &path);
 

@@ -41,21 +41,38 @@ std::optional<std::string> whyNotWritable(const fs::path &target, const struct s
     return std::nullopt;
 }
 
-// One file of the save on its way to disk.
+// One file of the save on its way to disk, and how far it has got: one
+// state, recorded before each step it names is taken, so that whatever
+// stops the save in between (a fault, an exception) finds it named.
+enum class Stage {
+    Unchanged,  // its target holds its bytes already, or its group is left out: nothing is made
+    Planned,    // to be written: its names given, nothing made
+    Written,    // its temporary made: it goes when the save does not happen
+    Copied,     // and a copy of its old file made (a file system that cannot swap)
+    Replacing,  // its target being replaced: whether it was is read from the file
+    Swapped,    // replaced; its old file under the temporary's name
+    Renamed,    // replaced; its old file under the copy's name (none for a file the save made)
+    Gone,       // put back, or what it made removed: nothing of it is left
+};
+
 struct Replacement {
     const FileBytes *in = nullptr;
-    fs::path target;  // the final target; absolute once the save changes it
+    bool viaLink = false;  // its name is a link of the folder, followed to `through`
+    fs::path through;      // where that link leads
+    fs::path target;       // the final target, absolute, once the save is to change it
     bool existed = false;
     struct stat old {};
-    bool changes = false;  // its bytes differ from the target's
-    fs::path temp, copy;   // as the journal names them
+    Stage stage = Stage::Unchanged;
+    fs::path temp, copy;  // as the journal names them
     Descriptor tempFd, copyFd;
-    Descriptor oldFd;                      // the old file's lock while it is kept aside
-    bool written = false, copied = false;  // the temporary, the copy made
-    bool replaced = false, swapped = false;
+    Descriptor oldFd;  // the old file's lock while it is kept aside
 
+    bool replaced() const { return stage == Stage::Replacing || stage == Stage::Swapped || stage == Stage::Renamed; }
     // Where the old bytes are once the target is replaced.
-    const fs::path &kept() const { return swapped ? temp : copy; }
+    const fs::path &kept() const { return stage == Stage::Swapped ? temp : copy; }
+    // The final target as looked at: the file's own path unless it is a link
+    // (most files are none: their path is not copied).
+    const fs::path &looked() const { return viaLink ? through : in->file; }
 };
 
 using Kept = UnfinishedSaveError::Kept;
@@ -76,27 +93,33 @@ public:
 
 private:
     void inspect(Replacement &r);
+    void refuseSecondName(Replacement &r);
     Descriptor createNamed(Replacement &r, fs::path Replacement::*name);
     void makeTemporary(Replacement &r);
     void keepByCopy(Replacement &r);
     void replace(Replacement &r);
-    void putBack(std::size_t from);
-    bool drop(Replacement &r) noexcept;
+    template <class Files> void putBack(Files files);
+    void putBackAll();
+    void drop(Replacement &r) noexcept;
     void dropAll() noexcept;
-    void removeJournal() noexcept;
     [[noreturn]] void refuse(const fs::path &file, const std::string &why);
+    [[noreturn]] void stopped(const FileBytes &first);
     void planNames(Replacement &r);
+    JournalEntry entryOf(const Replacement &r) const;
     std::vector<JournalEntry> journalEntries();
     void replaceAll();
-    void markDone();
+    void markDone(const FileBytes &first);
+    bool anyReplaced() const;
     // Each file of the groups not left out whose bytes change.
     template <class Visit> void eachGroup(Visit visit);
 
     std::vector<GroupState> groups_;
-    fs::path folder_;                      // the save's files' folder, absolute once it writes
-    fs::path journal_;                     // written, and not yet removed
-    std::vector<Replacement *> replaced_;  // in the order replaced
-    bool keepJournal_ = false;             // it names what a put-back left: it stays
+    fs::path folder_;   // the save's files' folder, absolute once it writes
+    fs::path journal_;  // written, and not yet removed
+    // The journal stays, and every temporary with it: a file is not put
+    // back, a put-back may not be on disk, or the save stopped.
+    bool keepJournal_ = false;
+    int linksSeen_ = 0;  // files of the save reached through a link, so far
 };
 
 void Commit::inspect(Replacement &r)
@@ -106,15 +129,15 @@ void Commit::inspect(Replacement &r)
         throw FileTooLargeError(f.file, "", 0);
     // A link is followed only to a file of the folder: one that leads
     // elsewhere refuses the save (LinkOutsideError).
-    r.target = finalTarget(f.file, r.old);
+    r.viaLink = &finalTarget(f.file, r.old, r.through) != &f.file;
     // The program's own files of the folder (the journal, the lock, a
     // temporary), reached through a link, are no file a save replaces.
-    const std::string_view whole = r.target.native();
+    const std::string_view whole = r.looked().native();
     const std::string_view name = whole.substr(whole.rfind('/') + 1);
-    if (name.starts_with(".WageDesk.") || isTemporaryName(name))
+    if (!maySave(name))
         cannotWrite(f.file, "it leads to \"" + std::string(name) + "\", a file the program keeps for itself");
     if (r.old.st_mode == 0) {
-        r.changes = true;
+        r.stage = Stage::Planned;
         return;
     }
     if (S_ISDIR(r.old.st_mode))
@@ -123,27 +146,57 @@ void Commit::inspect(Replacement &r)
         cannotWrite(f.file, "it is not a regular file");
     r.existed = true;
     // Most saves write what is there already: the disk is left alone.
-    r.changes = !holdsExactly(r.target, r.old, f.bytes);
+    r.stage = holdsExactly(r.looked(), r.old, f.bytes) ? Stage::Unchanged : Stage::Planned;
+}
+
+// One file reached by two names of the save (a link to another of its
+// files) would be written twice, each time as something else: the second
+// name is refused, before anything is written. Two names lead to one file
+// only through a link (the program names each file one way): a save
+// without one compares nothing.
+void Commit::refuseSecondName(Replacement &r)
+{
+    linksSeen_ += r.viaLink ? 1 : 0;
+    if (linksSeen_ == 0)
+        return;
+    const auto finalName = [](const Replacement &x) {
+        const std::string_view whole = x.looked().native();
+        return whole.substr(whole.rfind('/') + 1);
+    };
+    const std::string_view name = finalName(r);
+    for (const GroupState &g : groups_)
+        for (const Replacement &before : g.files) {
+            if (&before == &r)
+                return;
+            if ((!r.viaLink && !before.viaLink) || finalName(before) != name)
+                continue;
+            r.stage = Stage::Unchanged;
+            cannotWrite(r.in->file, "it leads to \"" + std::string(name) + "\", which the same save writes as \"" +
+                                        before.in->file.filename().string() + "\"");
+        }
 }
 
 void Commit::planNames(Replacement &r)
 {
     // Every file of the save lies in one folder, whose journal names them
     // by name.
-    r.target = folder_ / r.target.filename();
+    r.target = folder_ / r.looked().filename();
     r.temp = folder_ / temporaryName(r.target.filename().native(), randomName());
     if (r.existed)
         r.copy = folder_ / temporaryName(r.target.filename().native(), randomName());
+}
+
+JournalEntry Commit::entryOf(const Replacement &r) const
+{
+    return {r.target.filename(), r.temp.filename(),  r.existed ? r.copy.filename().native() : "",
+            r.existed,           r.in->bytes.size(), hashBytes(r.in->bytes)};
 }
 
 // What the journal says of the files to be written, as named now.
 std::vector<JournalEntry> Commit::journalEntries()
 {
     std::vector<JournalEntry> entries;
-    eachGroup([&entries](Replacement &r) {
-        entries.push_back({r.target.filename(), r.temp.filename(), r.existed ? r.copy.filename().native() : "",
-                           r.existed, r.in->bytes.size(), hashBytes(r.in->bytes)});
-    });
+    eachGroup([this, &entries](Replacement &r) { entries.push_back(entryOf(r)); });
     return entries;
 }
 
@@ -166,10 +219,12 @@ Descriptor Commit::createNamed(Replacement &r, fs::path Replacement::*name)
 
 void Commit::makeTemporary(Replacement &r)
 {
+    // Made: it goes again if the save does not happen. (Its name is in the
+    // journal before; a name found taken is another's file, never ours.)
     r.tempFd = createNamed(r, &Replacement::temp);
-    r.written = true;  // made: it goes again if the save does not happen
+    r.stage = Stage::Written;
     if (r.existed)
-        (void)::fchmod(r.tempFd.get(), r.old.st_mode & 07777);  // best effort
+        (void)disk().chmod(Step::CreateTemporary, r.tempFd.get(), r.old.st_mode & 07777, r.temp);  // best effort
     int err = writeAll(r.tempFd.get(), r.in->bytes, r.temp);
     // The data must be on disk before the name points at it, or a power cut
     // can leave a file of the right size full of zero bytes.
@@ -180,9 +235,10 @@ void Commit::makeTemporary(Replacement &r)
 }
 
 // Keeps a copy of the old file on disk under the copy's name, where the
-// file system cannot swap it with its temporary. (Not a second link to it:
-// in a shared folder with the sticky bit, a link to another user's file
-// could not be removed again.)
+// file system cannot swap it with its temporary: its bytes flushed, then
+// its name with the folder, before the target changes. (Not a second link
+// to it: in a shared folder with the sticky bit, a link to another user's
+// file could not be removed again.)
 void Commit::keepByCopy(Replacement &r)
 {
     struct stat info {};
@@ -191,11 +247,13 @@ void Commit::keepByCopy(Replacement &r)
     int err = 0;
     if (source.get() >= 0) {
         r.copyFd = createNamed(r, &Replacement::copy);
-        r.copied = true;
-        (void)::fchmod(r.copyFd.get(), info.st_mode & 07777);
+        r.stage = Stage::Copied;
+        (void)disk().chmod(Step::CreateTemporary, r.copyFd.get(), info.st_mode & 07777, r.copy);
         err = copyBytes(source.get(), r.copyFd.get(), r.copy);
         if (err == 0)
             err = flushFile(r.copyFd.get(), r.copy);
+        if (err == 0)
+            err = flushFolder(folder_);
         if (err != 0)
             why = errnoText(err);
     }
@@ -205,123 +263,173 @@ void Commit::keepByCopy(Replacement &r)
 
 void Commit::replace(Replacement &r)
 {
-    if (r.existed && !r.copied) {
+    if (r.existed && r.stage != Stage::Copied) {
         // Locked before it is swapped out, the old file is never taken for a
         // stale temporary while it is kept.
         r.oldFd = Descriptor(openLocked(r.target));
+        r.stage = Stage::Replacing;
         const int err = disk().exchange(Step::Replace, r.temp, r.target);
         if (err == 0) {
-            r.swapped = r.replaced = true;
+            r.stage = Stage::Swapped;
             r.tempFd.reset();
             return;
         }
+        r.stage = Stage::Written;
         r.oldFd.reset();
         if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
             cannotWrite(r.in->file, errnoText(err));
         // A file system (or kernel) that cannot swap: the old file is kept
         // by a copy, on disk with its name before the target changes.
         keepByCopy(r);
-        if (const int ferr = flushFolder(folder_))
-            cannotWrite(r.in->file, "the folder could not be flushed to disk: " + errnoText(ferr));
     }
-    if (const int err = disk().rename(Step::Replace, r.temp, r.target))
+    const Stage before = r.stage;
+    r.stage = Stage::Replacing;
+    if (const int err = disk().rename(Step::Replace, r.temp, r.target)) {
+        r.stage = before;
         cannotWrite(r.in->file, errnoText(err));
+    }
+    r.stage = Stage::Renamed;
     // The lock goes with the descriptor, after the rename. The flush before
     // it has reported any write error: closing has nothing left to tell.
     r.tempFd.reset();
-    r.replaced = true;
 }
 
-// Puts back the files replaced from the `from`th on, the last first. A file
-// that cannot be put back stays as it is, and so does where its old bytes
-// are: the journal, which names both, stays for the next save, reading or
-// start. Every such file is named in the PutBackError thrown.
-void Commit::putBack(std::size_t from)
+// Puts back the files given that the save replaced (see durable::putBack):
+// what the save knows of each, and what their targets hold for the one
+// being replaced when it stopped. A file that cannot be put back stays as
+// it is, and so does where its old bytes are: the journal, which names
+// both, stays for the next save, reading or start, and so does every
+// temporary. Every such file is named in the PutBackError thrown. A
+// put-back that may not be on disk (the folder's flush failed) keeps the
+// journal too, for the next save, reading or start to make sure.
+template <class Files> void Commit::putBack(Files files)
 {
-    std::vector<Kept> failed;
-    const fs::path *firstFile = nullptr;
-    int firstErr = 0;
-    bool any = false;
-    while (replaced_.size() > from) {
-        Replacement &r = *replaced_.back();
-        replaced_.pop_back();
-        const fs::path kept = r.existed ? r.kept() : fs::path();
-        int err = r.existed && !isRegularFile(kept) ? ENOENT : 0;
-        if (err == 0)
-            err = r.existed ? disk().rename(Step::PutBack, kept, r.target) : disk().unlink(Step::PutBack, r.target);
-        if (err != 0) {
-            keepJournal_ = true;
-            failed.push_back({r.target, kept});
-            if (!firstFile) {
-                firstFile = &r.in->file;
-                firstErr = err;
-            }
-            continue;
+    std::vector<Replacement *> replaced;
+    std::vector<ToPutBack> undo;
+    files([&](Replacement &r) {
+        if (!r.replaced())
+            return;
+        replaced.push_back(&r);
+        ToPutBack &u = undo.emplace_back();
+        u.entry = entryOf(r);
+        if (r.stage != Stage::Replacing) {
+            u.knownReplaced = true;
+            u.oldAt = r.existed ? r.kept() : fs::path();
         }
-        // Renamed back (or removed): nothing lies at the temporary's name or
-        // the copy's now.
-        r.replaced = r.swapped = r.written = r.copied = false;
-        r.oldFd.reset();
-        any = true;
+    });
+    if (undo.empty())
+        return;
+    const PutBackResult result = durable::putBack(folder_, undo);
+    const FileBytes *firstLeft = nullptr;
+    for (std::size_t i = 0; i < undo.size(); ++i) {
+        Replacement &r = *replaced[i];
+        switch (undo[i].outcome) {
+        case ToPutBack::Outcome::NotReplaced: r.stage = r.copyFd.get() >= 0 ? Stage::Copied : Stage::Written; break;
+        case ToPutBack::Outcome::PutBack:
+            // Renamed back (or removed): nothing lies at its names now.
+            r.stage = Stage::Gone;
+            r.oldFd.reset();
+            break;
+        case ToPutBack::Outcome::Left: firstLeft = firstLeft ? firstLeft : r.in; break;
+        }
     }
-    // Put back, but maybe not yet on disk: the journal stays, so that the
-    // next save, reading or start makes sure.
-    if (any && flushFolder(folder_) != 0)
+    if (result.flushErr != 0 || firstLeft)
         keepJournal_ = true;
-    if (firstFile)
-        throw PutBackError(*firstFile, errnoText(firstErr), std::move(failed));
+    if (firstLeft)
+        throw PutBackError(firstLeft->file, result.why, result.left);
 }
 
-// Removes what a file not replaced left: its temporary and its copy. Each
-// is unlinked under its lock, so no remover is at it. False when one stays.
-bool Commit::drop(Replacement &r) noexcept
+void Commit::putBackAll()
 {
-    bool gone = true;
-    const auto remove = [&gone](bool &made, const fs::path &path) {
-        if (made && disk().unlink(Step::Remove, path) != 0)
-            gone = false;
-        made = false;
-    };
-    if (!r.replaced) {
-        remove(r.written, r.temp);
-        remove(r.copied, r.copy);
+    putBack([this](auto visit) {
+        for (GroupState &g : groups_)
+            for (Replacement &r : g.files)
+                visit(r);
+    });
+}
+
+// Removes what a file not replaced left: its temporary and its copy, each
+// unlinked under its lock, so no remover is at it; and lets go of its
+// descriptors. What a file still replaced left is the journal's.
+void Commit::drop(Replacement &r) noexcept
+{
+    const bool made = r.stage == Stage::Written || r.stage == Stage::Copied;
+    if (made && !keepJournal_) {
+        const auto remove = [](const fs::path &file) {
+            const int err = disk().unlink(Step::Remove, file);
+            return err == 0 || err == ENOENT;
+        };
+        bool gone = remove(r.temp);
+        if (r.stage == Stage::Copied)
+            gone = remove(r.copy) && gone;
+        // One that stays is the journal's to remove at the next start.
+        if (!gone)
+            keepJournal_ = true;
+        r.stage = Stage::Gone;
     }
     r.tempFd.reset();
     r.copyFd.reset();
     r.oldFd.reset();
-    return gone;
+}
+
+bool Commit::anyReplaced() const
+{
+    for (const GroupState &g : groups_)
+        for (const Replacement &r : g.files)
+            if (r.replaced())
+                return true;
+    return false;
 }
 
 void Commit::dropAll() noexcept
 {
     // A file still replaced, not put back, is the journal's to undo: after
-    // any failure once the first target changed, the journal stays.
-    if (!replaced_.empty())
+    // any failure once the first target changed, the journal stays, and
+    // every temporary with it.
+    if (anyReplaced())
         keepJournal_ = true;
-    bool allGone = true;
     for (GroupState &g : groups_)
         for (Replacement &r : g.files)
-            allGone = drop(r) && allGone;
-    // What stays is the journal's to remove at the next start; after a
-    // put-back that failed, the journal stays with what it left.
-    if (allGone)
-        removeJournal();
-    journal_.clear();
-}
-
-void Commit::removeJournal() noexcept
-{
-    if (journal_.empty() || keepJournal_)
-        return;
-    (void)disk().unlink(Step::Remove, journal_);
+            drop(r);
+    if (!journal_.empty() && !keepJournal_)
+        (void)disk().unlink(Step::Remove, journal_);
     journal_.clear();
 }
 
 void Commit::refuse(const fs::path &file, const std::string &why)
 {
-    putBack(0);
+    putBackAll();
     dropAll();
     cannotWrite(file, why);
+}
+
+// Anything but a failure of a file once the first target is being
+// replaced (memory, say): nothing more is tried, for it may fail again.
+// The journal and every temporary stay for the next command or start to
+// put back; the save is told as not made, and why.
+void Commit::stopped(const FileBytes &first)
+{
+    keepJournal_ = true;
+    const std::exception_ptr cause = std::current_exception();
+    std::string why;
+    try {
+        std::rethrow_exception(cause);
+    } catch (const std::bad_alloc &) {
+        why = "the program ran out of memory";
+    } catch (const std::exception &e) {
+        why = e.what();
+    } catch (...) {
+        why = "an unknown failure";
+    }
+    std::vector<Kept> kept;
+    eachGroup([&kept](Replacement &r) {
+        if (r.stage == Stage::Swapped || r.stage == Stage::Renamed)
+            kept.push_back(r.existed ? Kept{r.target, r.kept(), Kept::Where::KeptAs}
+                                     : Kept{r.target, {}, Kept::Where::Made});
+        else if (r.stage == Stage::Replacing)
+            kept.push_back({r.target, r.existed ? r.temp : fs::path(), Kept::Where::MayBeIn});
+    });
+    throw SaveStoppedError(first.file, why, std::move(kept));
 }
 
 template <class Visit> void Commit::eachGroup(Visit visit)
@@ -329,7 +437,7 @@ template <class Visit> void Commit::eachGroup(Visit visit)
     for (GroupState &g : groups_)
         if (!g.failure)
             for (Replacement &r : g.files)
-                if (r.changes)
+                if (r.stage != Stage::Unchanged)
                     visit(r);
 }
 
@@ -340,26 +448,26 @@ void Commit::replaceAll()
     for (GroupState &g : groups_) {
         if (g.failure)
             continue;
-        const std::size_t mark = replaced_.size();
         try {
             for (Replacement &r : g.files)
-                if (r.changes) {
+                if (r.stage != Stage::Unchanged)
                     replace(r);
-                    replaced_.push_back(&r);
-                }
         } catch (const FileError &) {
             if (!g.mayFail) {
-                putBack(0);
+                putBackAll();
                 dropAll();
                 throw;
             }
             try {
-                putBack(mark);
+                putBack([&g](auto visit) {
+                    for (Replacement &r : g.files)
+                        visit(r);
+                });
             } catch (const PutBackError &) {
                 // Not even this group is as it was: the save is refused,
                 // and every other file goes back too.
                 try {
-                    putBack(0);
+                    putBackAll();
                 } catch (const PutBackError &) {
                 }
                 throw;
@@ -374,9 +482,9 @@ void Commit::replaceAll()
 // The renames on disk, then the journal marked done, and the mark on disk:
 // from here the save stands, also after a crash, and only from here is it
 // told as made.
-void Commit::markDone()
+void Commit::markDone(const FileBytes &first)
 {
-    const fs::path &file = replaced_.front()->in->file;
+    const fs::path &file = first.file;
     if (const int err = flushFolder(folder_))
         refuse(file, "the folder could not be flushed to disk: " + errnoText(err));
     const fs::path done = folder_ / kDoneJournalName;
@@ -395,13 +503,11 @@ void Commit::markDone()
         // so does what it kept aside.
         journal_ = done;
         keepJournal_ = true;
-        replaced_.clear();
         cannotWrite(file, "the folder could not be flushed to disk (" + errnoText(err) +
                               "), nor the save taken back (" + errnoText(back) +
                               "): the next start finds every file of it saved, or every file as it was");
     }
     journal_ = done;
-    replaced_.clear();
 }
 
 std::vector<std::exception_ptr> Commit::run()
@@ -426,10 +532,11 @@ std::vector<std::exception_ptr> Commit::run()
         try {
             for (Replacement &r : g.files) {
                 inspect(r);
-                if (r.changes && r.existed)
-                    refuseIfDamagedWithoutCopy(r.in->file, r.target, r.old);
-                if (r.changes && r.existed)
-                    if (const std::optional<std::string> why = whyNotWritable(r.target, r.old))
+                refuseSecondName(r);
+                if (r.stage != Stage::Unchanged && r.existed)
+                    refuseIfDamagedWithoutCopy(r.in->file, r.looked(), r.old);
+                if (r.stage != Stage::Unchanged && r.existed)
+                    if (const std::optional<std::string> why = whyNotWritable(r.looked(), r.old))
                         cannotWrite(r.in->file, *why);
             }
         } catch (const DamagedFileError &) {
@@ -475,7 +582,7 @@ std::vector<std::exception_ptr> Commit::run()
             continue;
         try {
             for (Replacement &r : g.files)
-                if (r.changes)
+                if (r.stage != Stage::Unchanged)
                     makeTemporary(r);
         } catch (const FileError &) {
             for (Replacement &r : g.files)
@@ -494,36 +601,32 @@ std::vector<std::exception_ptr> Commit::run()
 
     try {
         replaceAll();
-        if (replaced_.empty()) {
+        if (!anyReplaced()) {
             dropAll();
             return failuresSoFar();
         }
-        markDone();
+        markDone(*first);
     } catch (const FileError &) {
-        throw;
+        throw;  // refused: every file put back as it was
+    } catch (const UnfinishedSaveError &) {
+        throw;  // refused: what could not be put back is named
     } catch (...) {
-        // Anything else once a target changed (memory, say): every file
-        // goes back; what cannot stays named by the journal.
-        try {
-            putBack(0);
-        } catch (const PutBackError &) {
-        }
-        throw;
+        stopped(*first);
     }
 
     // What was kept aside goes; the journal last, so a crash before leaves
     // the rest named for the next start.
     bool allGone = true;
     eachGroup([&allGone](Replacement &r) {
-        if (r.replaced && r.existed && disk().unlink(Step::Remove, r.kept()) != 0)
+        if ((r.stage == Stage::Swapped || r.stage == Stage::Renamed) && r.existed &&
+            disk().unlink(Step::Remove, r.kept()) != 0)
             allGone = false;
+        r.stage = Stage::Gone;
         r.oldFd.reset();
         r.copyFd.reset();
-        r.written = r.copied = false;
     });
-    if (allGone)
-        removeJournal();
-    journal_.clear();
+    keepJournal_ = !allGone;
+    dropAll();
     return failuresSoFar();
 }
 

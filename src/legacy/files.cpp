@@ -58,7 +58,7 @@ LinkOutsideError::LinkOutsideError(const fs::path &file, fs::path leadsTo)
 }
 
 UnfinishedSaveError::UnfinishedSaveError(const fs::path &file, const std::string &what, std::vector<Kept> kept)
-    : FileAccessError(file, what), kept_(std::move(kept))
+    : std::runtime_error(file.string() + ": " + what), file_(file), absolute_(absoluteOf(file)), kept_(std::move(kept))
 {
 }
 
@@ -69,11 +69,21 @@ std::string quoted(const fs::path &file) { return "\"" + file.string() + "\""; }
 // Each file, and where its old bytes are.
 std::string keptText(const std::vector<UnfinishedSaveError::Kept> &kept)
 {
+    using Where = UnfinishedSaveError::Kept::Where;
     std::string out;
-    for (const auto &[file, where] : kept) {
+    for (const auto &k : kept) {
         out += out.empty() ? "" : "; ";
-        out += quoted(file) + (where.empty() ? " was made by the save and is to go"
-                                             : " holds the new bytes, the old file is kept as " + quoted(where));
+        switch (k.where) {
+        case Where::KeptAs:
+            out += quoted(k.file) + " holds the new bytes, the old file is kept as " + quoted(k.kept);
+            break;
+        case Where::Missing: out += quoted(k.file) + " holds the new bytes, the old file is missing"; break;
+        case Where::Made: out += quoted(k.file) + " was made by the save and is to go"; break;
+        case Where::MayBeIn:
+            out += (k.file.empty() ? "" : "what " + quoted(k.file) + " holds cannot be told, ") +
+                   (k.kept.empty() ? "its old file is nowhere" : "an old file may be kept as " + quoted(k.kept));
+            break;
+        }
     }
     return out;
 }
@@ -98,21 +108,35 @@ const fs::path &PutBackError::kept() const
     return keptFiles().empty() ? none : keptFiles().front().kept;
 }
 
+SaveStoppedError::SaveStoppedError(const fs::path &file, const std::string &why, std::vector<Kept> kept)
+    : UnfinishedSaveError(file,
+                          "was not saved: the save stopped (" + why +
+                              ") once it was replacing files, which the next save, reading or start puts back" +
+                              (kept.empty() ? "" : ": " + keptText(kept)),
+                          kept),
+      why_(why)
+{
+}
+
 DamagedJournalError::DamagedJournalError(const fs::path &journal, const std::string &why, std::vector<Kept> kept)
-    : UnfinishedSaveError(
-          journal,
-          "is damaged (" + why +
-              "): the save that did not finish cannot be put right from it, and its files may be part saved. "
-              "Nothing in the folder is saved, and no file is removed, until it is removed or mended. " +
-              [&kept] {
-                  if (kept.empty())
-                      return std::string("No file of the folder keeps old bytes of that save.");
-                  std::string out = "The old bytes of that save's files may be in";
-                  for (std::size_t i = 0; i < kept.size(); ++i)
-                      out += (i == 0 ? " " : ", ") + quoted(kept[i].kept);
-                  return out + ".";
-              }(),
-          kept),
+    : UnfinishedSaveError(journal,
+                          "is damaged (" + why +
+                              "): the save that did not finish cannot be put right from it, and its files may be "
+                              "part saved. Nothing in the folder is saved, and no file is removed, until it is "
+                              "removed or mended. " +
+                              (kept.empty() ? std::string("No file of the folder keeps old bytes of that save.")
+                                            : keptText(kept) + "."),
+                          kept),
+      why_(why)
+{
+}
+
+JournalNotRemovedError::JournalNotRemovedError(const fs::path &journal, const std::string &why)
+    : UnfinishedSaveError(journal,
+                          "could not be removed (" + why +
+                              "): every file of the save that did not finish is as it was, but no save can be made "
+                              "in the folder while it is there",
+                          {}),
       why_(why)
 {
 }

@@ -102,31 +102,49 @@ private:
     std::filesystem::path leadsTo_;
 };
 
-// A save that did not finish, whose files could not all be put back as
-// they were: the folder holds some of them saved and some not. Nothing
-// removes what holds old bytes, and nothing is read or saved in the folder
-// until the save is put right: the next save, the next reading and the
-// next start try again first (see recoverUnfinishedSave), and tell this
-// again while they cannot.
-class UnfinishedSaveError : public FileAccessError {
+// A save that did not finish and is not put right: the folder may hold
+// some of its files saved and some not. Nothing removes what holds old
+// bytes, and nothing is read or saved in the folder until the save is put
+// right: the next save, the next reading and the next start try again
+// first (see recoverUnfinishedSave), and tell this again while they cannot.
+//
+// It is no FileError: no file is missing, damaged or refused, and a
+// reader that takes a FileError for a missing or damaged file must not
+// take this one for one; it passes every `catch (FileError &)`.
+class UnfinishedSaveError : public std::runtime_error {
 public:
-    // A file that may hold the save's new bytes, and where its old ones are
-    // kept ("" for a file the save made, which is to go).
+    // A file of the save that is not as it was, and where its old bytes are,
+    // as what the files hold shows it (a file as it was is not named).
     struct Kept {
+        enum class Where {
+            KeptAs,   // `file` holds the save's new bytes; its old ones are in `kept`
+            Missing,  // `file` holds the save's new bytes; its old ones are nowhere in the folder
+            Made,     // `file` was made by the save and holds its bytes: it is to go
+            MayBeIn,  // what `file` holds cannot be told (or, with no `file`, which file of the
+                      // save `kept` is of): its old bytes may be in `kept` ("" when nowhere)
+        };
         std::filesystem::path file;
         std::filesystem::path kept;
+        Where where = Where::KeptAs;
     };
     UnfinishedSaveError(const std::filesystem::path &file, const std::string &what, std::vector<Kept> kept);
+    // What the message speaks of, as named and as it lay (see FileError).
+    const std::filesystem::path &file() const { return file_; }
+    const std::filesystem::path &absoluteFile() const { return absolute_; }
     const std::vector<Kept> &keptFiles() const { return kept_; }
 
 private:
+    std::filesystem::path file_;
+    std::filesystem::path absolute_;
     std::vector<Kept> kept_;
 };
 
-// Files a save had replaced whose old files could not be put back (the
-// disk failed again, or turned read-only, or the folder cannot be written).
-// file() and what() name the first; the message names every one, and where
-// its old bytes are; kept() is where the first one's are.
+// Files a save had replaced that could not be put back (the disk failed
+// again, or turned read-only, or the folder cannot be written, or their
+// old bytes are not there), or a put-back whose folder could not be
+// flushed. file() and what() name the first; the message names every file
+// not as it was, and where its old bytes are; kept() is where the first
+// one's are.
 class PutBackError : public UnfinishedSaveError {
 public:
     // `file`: what the message speaks of: the save's first file not put
@@ -146,15 +164,46 @@ private:
     bool leftUnfinished_;
 };
 
+// A save that stopped once it had begun replacing its files, on anything
+// but a failure of a file (memory, say): nothing more is tried then, and
+// its journal and every temporary stay for the next command or start to
+// put back. file() is the save's first file; keptFiles() the files it had
+// replaced, as far as it knows, and where their old bytes are.
+class SaveStoppedError : public UnfinishedSaveError {
+public:
+    SaveStoppedError(const std::filesystem::path &file, const std::string &why, std::vector<Kept> kept);
+    // What stopped it ("the program ran out of memory").
+    const std::string &why() const { return why_; }
+
+private:
+    std::string why_;
+};
+
 // The journal of a save that did not finish cannot be trusted (it does not
-// decode, or names what no save of the program names): it is kept, and
-// nothing it names, nor any temporary of the folder, is removed until it is
-// removed or mended. keptFiles() are the folder's temporaries, which may
-// hold the old bytes of that save's files.
+// decode, names what no save of the program names, or is cut short beside
+// files its save may have replaced): it is kept, and nothing it names, nor
+// any temporary of the folder, is removed until it is removed or mended.
+// keptFiles() are the files it names whose target is not as it was, and
+// where their old bytes are, found by what the files hold; where it cannot
+// say which files its save had, the folder's temporaries as files that may
+// hold old bytes.
 class DamagedJournalError : public UnfinishedSaveError {
 public:
     DamagedJournalError(const std::filesystem::path &journal, const std::string &why, std::vector<Kept> kept);
     // What is wrong with it, alone ("it names \"x\" twice").
+    const std::string &why() const { return why_; }
+
+private:
+    std::string why_;
+};
+
+// The journal of a save that did not finish, whose files are all as they
+// were (put back, or never replaced), could not be removed, or what it
+// kept aside could not (a folder turned read-only): no save can make its
+// own journal there. file() is the journal; why() the reason.
+class JournalNotRemovedError : public UnfinishedSaveError {
+public:
+    JournalNotRemovedError(const std::filesystem::path &journal, const std::string &why);
     const std::string &why() const { return why_; }
 
 private:

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "legacy/disk.h"
@@ -56,8 +57,10 @@ FolderLock::~FolderLock() { release(); }
 bool FolderLock::acquire(const QString &folder)
 {
     const QString where = absoluteFolder(folder);
+    notice_.clear();
     if (!folder_.isEmpty() && where == folder_)
         return true;
+    QStringList notice;
     const std::filesystem::path path = lockFileIn(where);
     // A holder that ends removes its lock file while another program may be
     // opening it: the lock taken is on the file the name holds after.
@@ -91,15 +94,21 @@ bool FolderLock::acquire(const QString &folder)
             refusal_ = notAFileMessage(where, notAFile(opened.st_mode));
             return false;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int lockErr = errno;
-            ::close(fd);
-            fd = -1;
+        if (const int lockErr = legacy::disk().lock(legacy::Step::Lock, fd, LOCK_EX, path)) {
             if (lockErr == EWOULDBLOCK) {
+                ::close(fd);
                 refusal_ = inUseMessage(where);
                 return false;
             }
-            // A file system without locks: held without a lock file.
+            // A file system without locks (ENOLCK): held without a lock
+            // file, which would only be litter, and told once, since the
+            // folder is not guarded against a second program.
+            struct stat named {};
+            if (::lstat(path.c_str(), &named) == 0 && sameFile(named, opened))
+                (void)legacy::disk().unlink(legacy::Step::Lock, path);
+            ::close(fd);
+            fd = -1;
+            notice = noLockMessage(where, QString::fromStdString(std::generic_category().message(lockErr)));
             break;
         }
         struct stat named {};
@@ -116,6 +125,7 @@ bool FolderLock::acquire(const QString &folder)
     fd_ = fd;
     folder_ = where;
     refusal_.clear();
+    notice_ = notice;
     return true;
 }
 
@@ -140,6 +150,7 @@ void FolderLock::swap(FolderLock &other) noexcept
     std::swap(fd_, other.fd_);
     std::swap(folder_, other.folder_);
     std::swap(refusal_, other.refusal_);
+    std::swap(notice_, other.notice_);
 }
 
 FolderLock &FolderLock::ofRun()
@@ -163,6 +174,20 @@ QStringList FolderLock::notAFileMessage(const QString &folder, const QString &wh
             QStringLiteral("Remove \"%1\" from that folder, or work in another folder.").arg(kFileName)};
 }
 
+QStringList FolderLock::noLockMessage(const QString &folder, const QString &why)
+{
+    return {QStringLiteral("The folder \"%1\" cannot be locked (%2): another %3 started in it would not be kept out, "
+                           "and the later save of the two would undo the other's.")
+                .arg(QDir::toNativeSeparators(folder), why, Ui::appTitle()),
+            QStringLiteral("Make sure no other %1 works in that folder while this one does.").arg(Ui::appTitle())};
+}
+
 void FolderLock::tellRefusal() const { Ui::message(refusal_, Buttons::Ok, Icon::Exclamation); }
+
+void FolderLock::tellNotice()
+{
+    if (!notice_.isEmpty())
+        Ui::message(std::exchange(notice_, {}), Buttons::Ok, Icon::Exclamation);
+}
 
 }  // namespace platform

@@ -25,14 +25,17 @@ public:
     // Takes the lock of `folder`. True when this lock holds the folder now:
     // also when it held it already, and when no lock file can be made there
     // (a folder that cannot be written, or is gone), where nothing can be
-    // saved either. False when another program that is running holds it,
+    // saved either. Also true, without a lock file, where the file system
+    // has no locks (ENOLCK), so that a folder there stays usable; that is
+    // not passed over: noticeMessage() says so, for tellNotice() to tell
+    // once. False when another program that is running holds it,
     // or when something other than a file lies at the lock file's name (a
     // link, wherever it leads, a folder, a pipe): it is neither followed
     // nor opened. This lock then stays as it was, and tellRefusal() says
     // why. A lock file that no running program holds (its program crashed
     // or was killed) is taken over. Once the new folder is held, the one
-    // held before is released. Every call that opens, creates or removes the
-    // lock file goes through legacy::disk() (Step::Lock).
+    // held before is released. Every call that opens, creates, locks or
+    // removes the lock file goes through legacy::disk() (Step::Lock).
     //
     // A process holds a folder once: a second FolderLock of the same process
     // on the same folder finds it in use.
@@ -49,6 +52,10 @@ public:
     // the folder in use, or what lies at the lock file's name.
     void tellRefusal() const;
     QStringList refusalMessage() const { return refusal_; }
+    // What the user is to know of the folder the last acquire took (it
+    // cannot be locked), "" when nothing; tellNotice() tells it, once.
+    QStringList noticeMessage() const { return notice_; }
+    void tellNotice();
 
     // The one lock of this run, on the program's working folder.
     static FolderLock &ofRun();
@@ -57,11 +64,14 @@ public:
     // The message when `what` lies at the lock file's name in `folder`
     // ("is a link", "is a folder", ...).
     static QStringList notAFileMessage(const QString &folder, const QString &what);
+    // The message when the folder cannot be locked, and why.
+    static QStringList noLockMessage(const QString &folder, const QString &why);
 
 private:
     int fd_ = -1;  // the lock file, flocked
     QString folder_;
     QStringList refusal_;
+    QStringList notice_;
 };
 
 }  // namespace platform

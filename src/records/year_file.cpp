@@ -131,8 +131,6 @@ LoadResult LoadYearToDate(YearLedger &ledger, YearScreen &screen, const std::fil
         try {
             readYearFile(file, ledger, weeklyPay);
             result.read = true;
-        } catch (const legacy::UnfinishedSaveError &) {
-            throw;  // not a damaged file: nothing may be read
         } catch (const legacy::FileError &error) {
             result.fileProblem = problemText(file, error);
             ledger = YearLedger{};

@@ -156,8 +156,6 @@ std::optional<legacy::SeqReader> openTableFile(const std::filesystem::path &file
         return std::nullopt;
     try {
         return legacy::SeqReader(file);
-    } catch (const legacy::UnfinishedSaveError &) {
-        throw;  // nothing may be read: not a missing file
     } catch (const legacy::FileAccessError &) {
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -68,6 +69,7 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 
 const std::string kPrivate = "private\n";
 const std::string kNewUse = "\"new use\"\r\n";
+const std::string kNewAnd = "\"new and\"\r\n";
 constexpr const char *kPending = ".WageDesk.journal";
 constexpr const char *kDone = ".WageDesk.journal.done";
 
@@ -154,7 +156,7 @@ protected:
                 return 0;
             };
             legacy::SaveBatch save;
-            save.add({{profiles_ / "Joe.use", kNewUse}, {profiles_ / "Joe.and", "\"new and\"\r\n"}});
+            save.add({{profiles_ / "Joe.use", kNewUse}, {profiles_ / "Joe.and", kNewAnd}});
             save.commit();
             return 0;
         });
@@ -165,8 +167,9 @@ protected:
 
     // Every call the file layer made stayed in the profiles folder or the
     // one the program was in, never through the link; the only files read
-    // in the profiles folder are the journals and what `mayRead` names (a
-    // put-back reads a target to see whether the save replaced it).
+    // in the profiles folder are the journals, the temporaries, and what
+    // `mayRead` names (a start reads a save's targets and temporaries to
+    // see whether the save replaced them, and where their old bytes are).
     void expectNothingRead(const TestDisk &disk, const std::set<std::string> &mayRead) const
     {
         for (const TestDisk::Record &r : disk.calls)
@@ -178,7 +181,9 @@ protected:
                 EXPECT_TRUE(in == profiles_ || in == home_) << legacy::stepName(r.step) << " " << p;
                 if (r.call == TestDisk::Call::Open && r.step == TestDisk::Step::Read && in == profiles_) {
                     const std::string name = at.filename().string();
-                    EXPECT_TRUE(name == kPending || name == kDone || mayRead.contains(name)) << "read " << p;
+                    const bool temporary = name.starts_with('.') && name.ends_with(".tmp");
+                    EXPECT_TRUE(name == kPending || name == kDone || temporary || mayRead.contains(name))
+                        << "read " << p;
                 }
             }
     }
@@ -294,7 +299,7 @@ protected:
                  journal(p, kPending, {entry("Joe.use", true, kNewUse), entry("Joe.use", true, kNewUse, 'e')});
              },
              true,
-             {}},
+             {"Joe.use"}},
             {"a count of a million files",
              [p] {
                  std::string bytes = "WageDesk journal 1\n1000000\n";
@@ -326,19 +331,20 @@ protected:
                  wdtest::put(p / kPending, wdtest::slurp(p / kPending) + "\n");
              },
              true,
-             {}},
+             {"Joe.use", "Joe.and"}},
             {"CR LF line ends written by an editor after a crash",
              [this, p] {
                  crashASave();
                  wdtest::put(p / kPending, replaced(wdtest::slurp(p / kPending), "\n", "\r\n"));
              },
              true,
-             {}},
+             {"Joe.use", "Joe.and"}},
         };
     }
 
     // What the message must name: the journal and every temporary of the
-    // folder, where old bytes may be; or the file not put back.
+    // folder that may hold old bytes, but none holding a save's new bytes;
+    // or the file not put back.
     void expectTold(const Case &c, const QString &told) const
     {
         // What the journal holds is shown, never a line break or NUL of it.
@@ -358,7 +364,10 @@ protected:
         for (const auto &e : fs::directory_iterator(profiles_)) {
             const std::string name = e.path().filename().string();
             if (name.starts_with('.') && name.ends_with(".tmp") && e.is_regular_file() && !e.is_symlink()) {
-                EXPECT_TRUE(told.contains(QString::fromStdString(name))) << name << " in " << told.toStdString();
+                const std::string bytes = wdtest::slurp(e.path());
+                const bool newBytes = bytes == kNewUse || bytes == kNewAnd;
+                EXPECT_EQ(told.contains(QString::fromStdString(name)), !newBytes)
+                    << name << " holding " << bytes << " in " << told.toStdString();
             }
         }
     }
@@ -520,6 +529,73 @@ TEST_F(Folder, AFolderThatCannotBeWrittenIsToldOnceAndPutRightWhenItCanBe)
     EXPECT_EQ(wdtest::slurp(profiles_ / "Joe.and"), joeAnd);
     for (const auto &e : fs::directory_iterator(profiles_))
         EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+}
+
+// A folder turned read-only holding the journal of a save that changed
+// nothing (cut short while it was written): the start tells it once, with
+// its cause, rather than the first save failing on the journal's name;
+// nothing of the folder is read. Once the journal can go, the next command
+// removes it without a word and reads the profile.
+TEST_F(Folder, AJournalThatCannotBeRemovedIsToldAtTheStartWithItsCause)
+{
+    const std::string whole = encodeJournal({entry("Joe.use", true, kNewUse)});
+    wdtest::put(profiles_ / kPending, whole.substr(0, whole.find('\n') + 1));
+    QDir::setCurrent(QString::fromStdString(profiles_.string()));
+    Form1 *f = nullptr;
+    {
+        TestDisk disk;
+        disk.fault = [](TestDisk::Call call, TestDisk::Step, const fs::path &) {
+            return call == TestDisk::Call::Unlink ? EROFS : 0;
+        };
+        f = &start();
+        ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral(" | ")).toStdString();
+        const QString told = messages().front();
+        EXPECT_TRUE(told.contains(QStringLiteral("could not be removed"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(std::strerror(EROFS)))) << told.toStdString();
+        EXPECT_NE(state().profile.PayRate1, 99.0f);
+        expectNothingRead(disk, {"Joe.use"});
+    }
+    Ui::clearAsked();
+    type(f->txtAmount[0], QStringLiteral("40"));
+    f->cmdCal->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f->Label13->text(), gross_);
+    EXPECT_FALSE(fs::exists(profiles_ / kPending));
+}
+
+// A save stopped once it was replacing files by anything but a file's
+// failure (memory ran out) is told in the program's words, as not made;
+// its journal stays, and the next command puts its files back first.
+TEST_F(Folder, ASaveStoppedWhileReplacingIsToldAndPutRightByTheNextCommand)
+{
+    QDir::setCurrent(QString::fromStdString(profiles_.string()));
+    Form1 &f = start();
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    Ui::clearAsked();
+    {
+        TestDisk disk;
+        disk.fault = [](TestDisk::Call, TestDisk::Step step, const fs::path &) -> int {
+            if (step == TestDisk::Step::Replace)
+                throw std::bad_alloc();
+            return 0;
+        };
+        userInfo([](frmTaxInfo &info) { type(info.txtHourRate, QStringLiteral("98")); });
+    }
+    ASSERT_EQ(messages().size(), 1) << messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages().front().startsWith(
+        QStringLiteral("The save was not made: it stopped while it was replacing files (the program ran out of "
+                       "memory).")))
+        << messages().front().toStdString();
+    EXPECT_TRUE(fs::exists(profiles_ / kPending));
+    EXPECT_EQ(state().profile.PayRate1, 99.0f);
+
+    Ui::clearAsked();
+    type(f.txtAmount[0], QStringLiteral("40"));
+    f.cmdCal->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f.Label13->text(), gross_);
+    EXPECT_FALSE(fs::exists(profiles_ / kPending));
+    EXPECT_EQ(wdtest::slurp(profiles_ / ".use"), clean_.at("profiles/.use"));
 }
 
 // A save left unfinished while windows are open (another run that crashed

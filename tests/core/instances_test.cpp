@@ -6,14 +6,18 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
+#include "legacy/durable_journal.h"
 #include "platform/folderlock.h"
 #include "records/windows/leave_window.h"
 #include "records/windows/stores.h"
 #include "records_fixture.h"
+#include "test_disk.h"
 
 namespace wagedesk::testing {
 namespace {
@@ -227,6 +231,55 @@ TEST_F(Instances, ALockLeftBehindIsTakenOver)
         EXPECT_TRUE(exists(QStringLiteral(".use"))) << "the main window's load ran";
         EXPECT_FALSE(QFile::exists(lock)) << "released at the program's end";
     }
+}
+
+// A journal in the folder naming the lock as an empty file its save made:
+// the lock is always empty, so it held that save's bytes, and a start took
+// it away. No save writes the lock: the journal is told at the start and
+// kept, the lock stays, and a second program is still refused.
+TEST_F(Instances, AJournalNamingTheLockIsToldAndTheLockHolds)
+{
+    const std::string lockName = FolderLock::kFileName.toStdString();
+    const legacy::durable::JournalEntry entry{
+        lockName, "." + lockName + ".aaaaaaaaaaaaaaaa.tmp", "", false, 0, legacy::durable::hashBytes("")};
+    const QString journal = path(QStringLiteral(".WageDesk.journal"));
+    write(QStringLiteral(".WageDesk.journal"), QByteArray::fromStdString(legacy::durable::encodeJournal({entry})));
+    ASSERT_TRUE(lockWorkingFolder());
+    const ino_t lock = inode(lockIn(here));
+    ASSERT_NE(lock, 0u);
+    Ui::clearAsked();
+    start();
+    EXPECT_EQ(messages().size(), 1) << lastAsked().toStdString();
+    EXPECT_TRUE(lastAsked().contains(QStringLiteral("cannot be trusted"))) << lastAsked().toStdString();
+    EXPECT_TRUE(lastAsked().contains(FolderLock::kFileName)) << lastAsked().toStdString();
+    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_EQ(inode(lockIn(here)), lock) << "the very lock file this program holds";
+    const Outcome second = runOther(here);
+    EXPECT_EQ(second.code, 1) << describe(second);
+    EXPECT_EQ(second.output, refusal(here)) << describe(second);
+}
+
+// A file system without locks (ENOLCK): the folder is used, without a
+// lock file, and the user is told once that a second program would not be
+// kept out, not at every command.
+TEST_F(Instances, AFolderThatCannotBeLockedIsToldOnce)
+{
+    wdtest::TestDisk disk;
+    disk.fault = [](wdtest::TestDisk::Call call, wdtest::TestDisk::Step step, const std::filesystem::path &) {
+        return call == wdtest::TestDisk::Call::Lock && step == wdtest::TestDisk::Step::Lock ? ENOLCK : 0;
+    };
+    Ui::clearAsked();
+    ASSERT_TRUE(lockWorkingFolder());
+    EXPECT_EQ(messages(), QStringList{FolderLock::noLockMessage(here, QString::fromStdString(std::strerror(ENOLCK)))
+                                          .join(QStringLiteral("\r\n"))});
+    EXPECT_FALSE(FolderLock::ofRun().hasLockFile());
+    EXPECT_FALSE(QFile::exists(lockIn(here)));
+    Ui::clearAsked();
+    startPaid();
+    saveAs(QStringLiteral("pat"));
+    openPath(path(QStringLiteral("pat.use")));
+    for (const QString &told : messages())
+        EXPECT_FALSE(told.contains(QStringLiteral("cannot be locked"))) << told.toStdString();
 }
 
 // File Open of a profile in a folder that another running program holds:

@@ -377,16 +377,15 @@ TEST_F(Links, ALockFileNameHoldingNoFileRefusesTheFolder)
         FolderLock::ofRun().release();
     }
 
-    // A file at the name, left by a program that ended, is the lock: taken,
-    // then removed at the end, each through the seam.
+    // A file at the name, left by a program that ended, is the lock: opened,
+    // locked, then removed at the end, each through the seam.
     clear(here);
     put(QDir(here).filePath(FolderLock::kFileName), "");
     LockCalls seam;
     ASSERT_TRUE(lockWorkingFolder());
     EXPECT_TRUE(FolderLock::ofRun().hasLockFile());
     FolderLock::ofRun().release();
-    EXPECT_EQ(seam.calls,
-              (std::vector<std::string>{FolderLock::kFileName.toStdString(), FolderLock::kFileName.toStdString()}));
+    EXPECT_EQ(seam.calls, std::vector<std::string>(3, FolderLock::kFileName.toStdString()));
     EXPECT_FALSE(QFile::exists(QDir(here).filePath(FolderLock::kFileName)));
 }
 

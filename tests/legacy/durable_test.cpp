@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "child_process.h"
 #include "file_size_limit.h"
+#include "legacy/durable_journal.h"
 #include "legacy/seqfile.h"
 #include "save_files.h"
 #include "temp_folder.h"
@@ -374,6 +376,30 @@ TEST_F(SeqFileDisk, ReadOnlyFolderThrowsAndLeavesOldFile)
     EXPECT_EQ(outcome, 0) << "1: no error, 3: the message does not name the file";
     EXPECT_EQ(slurp(file), "\"old\"\r\n");
     EXPECT_EQ(entries(), 1u);
+}
+
+// A folder that cannot be opened to flush it (no read permission) cannot
+// have the names of a save put on disk: the save is refused, not told as
+// made, and the file stays as it was. Run as "nobody", so the mode binds.
+TEST_F(SeqFileDisk, AFolderThatCannotBeFlushedTakesNoSave)
+{
+    const fs::path file = put(at("Emp.dat"), "\"old\"\r\n");
+    fs::permissions(file, fs::perms(0666));
+    fs::permissions(dir_, fs::perms(0333));
+    const int outcome = wdtest::inChildProcess(
+        [&] {
+            try {
+                save(file, "new");
+            } catch (const FileAccessError &e) {
+                return std::string(e.what()).find(std::strerror(EACCES)) != std::string::npos ? 0 : 3;
+            }
+            return 1;
+        },
+        true);
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(outcome, 0) << "1: told as saved, 3: not as wanted";
+    EXPECT_EQ(slurp(file), "\"old\"\r\n");
+    EXPECT_EQ(names(dir_), std::vector<std::string>{"Emp.dat"});
 }
 
 // ---------------------------------------------------------------- writer
@@ -881,6 +907,40 @@ TEST_F(SeqFileDisk, ALinkThatLeadsOutsideItsFolderIsNeitherReadNorWritten)
     EXPECT_EQ(names(store), (std::vector<std::string>{"Abs", "Chain", "Rel"}));
 }
 
+// One file reached by two names of one save (a link "Joe.cti" to
+// "Joe.sta" beside it) would be written twice, and named twice by the
+// journal: the second name is refused before anything is written, with
+// the whole save, or alone where its file may be left out.
+TEST_F(SeqFileDisk, OneFileUnderTwoNamesOfOneSaveIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string old = "\"old\"\r\n";
+    const fs::path sta = put(at("Joe.sta"), old), use = put(at("Joe.use"), old), cti = at("Joe.cti");
+    fs::create_symlink("Joe.sta", cti);
+    const std::vector<std::string> all{"Joe.cti", "Joe.sta", "Joe.use"};
+    for (const char *ctiText : {"new cti", "new sta"}) {  // other bytes, and the same
+        SCOPED_TRACE(ctiText);
+        SaveBatch batch;
+        batch.add(bytes(use, "new use"));
+        batch.add(bytes(sta, "new sta"));
+        batch.add(bytes(cti, ctiText));
+        expectError<FileAccessError>([&] { batch.commit(); }, cti, "\"Joe.sta\"");
+        EXPECT_EQ(slurp(sta), old);
+        EXPECT_EQ(slurp(use), old);
+        EXPECT_EQ(names(dir_), all);
+    }
+    SaveBatch batch;
+    std::string told;
+    batch.add(bytes(use, "new use"));
+    batch.add(bytes(sta, "new sta"));
+    batch.add({bytes(cti, "new cti")}, {}, [&](const legacy::FileError &e) { told = e.what(); });
+    batch.commit();
+    EXPECT_NE(told.find(cti.string()), std::string::npos) << told;
+    EXPECT_EQ(slurp(sta), "\"new sta\"\r\n");
+    EXPECT_EQ(slurp(use), "\"new use\"\r\n");
+    EXPECT_TRUE(fs::is_symlink(cti));
+    EXPECT_EQ(names(dir_), all);
+}
+
 TEST_F(SeqFileDisk, NamesUpToTheFileSystemLimitCanBeSaved)
 {
     struct Case {
@@ -1153,6 +1213,27 @@ protected:
         legacy::removeStaleTemporaries(profile_);
     }
 
+    // A save stopped, as by kill -9, just before it replaces its
+    // `replacement`th target (1 is the first), where the file system swaps
+    // or where it cannot.
+    void crashBeforeReplacement(int replacement, bool swaps)
+    {
+        const int outcome = wdtest::inChildProcess([&] {
+            int replacing = 0;
+            wdtest::TestDisk disk;
+            disk.swaps = swaps;
+            disk.fault = [&](wdtest::TestDisk::Call call, Step step, const fs::path &) {
+                const bool replaces = step == Step::Replace && (swaps || call == wdtest::TestDisk::Call::Rename);
+                if (replaces && ++replacing == replacement)
+                    ::_exit(9);
+                return 0;
+            };
+            wdtest::saveFiles(save());
+            return 0;
+        });
+        ASSERT_EQ(outcome, 9);
+    }
+
     fs::path profile_;
 };
 
@@ -1373,6 +1454,13 @@ TEST_F(SaveUnderFaults, EveryNameAndByteIsOnDiskBeforeItIsReliedOn)
                     });
                     if (r.call == Call::Rename && copied >= 0) {
                         EXPECT_GT(last(i, isFlushOfFolder), copied) << "the copy's name not on disk";
+                        const fs::path copy = calls[static_cast<std::size_t>(copied)].file;
+                        const std::ptrdiff_t copyWritten = last(
+                            i, [&](const auto &c) { return c.call == Call::Write && c.file == copy; });
+                        EXPECT_GT(copyWritten, copied);
+                        EXPECT_GT(last(i, [&](const auto &c) { return c.call == Call::Fsync && c.file == copy; }),
+                                  copyWritten)
+                            << "the copy's bytes not on disk before " << r.file << " changed";
                     }
                 }
                 if (r.step == Step::MarkDone)
@@ -1471,30 +1559,87 @@ TEST_F(SaveUnderFaults, OnlyAFileSystemThatCannotSwapKeepsOldFilesByCopies)
     }
 }
 
-// A failure of any kind once a target has changed (memory, say) puts every
-// file back; and when a put-back fails too, the journal stays for the next
-// start, which then finds the old bytes where it left them.
-TEST_F(SaveUnderFaults, AnyFailureOnceATargetChangedKeepsTheJournalUntilAllIsBack)
-{
-    for (const bool putBackFails : {false, true}) {
-        SCOPED_TRACE(putBackFails ? "a put-back fails" : "every file put back");
-        int replaces = 0;
-        {
-            wdtest::TestDisk disk;
-            disk.fault = [&](wdtest::TestDisk::Call, Step step, const fs::path &) {
-                if (step == Step::Replace && ++replaces == 2)
-                    throw std::bad_alloc();
-                return putBackFails && step == Step::PutBack ? EROFS : 0;
-            };
-            EXPECT_THROW(wdtest::saveFiles(save()), std::bad_alloc);
-        }
-        EXPECT_EQ(fs::exists(profile_ / ".WageDesk.journal"), putBackFails);
-        if (!putBackFails) {
-            EXPECT_EQ(state(), oldState());
-        }
-        start();
-        EXPECT_EQ(state(), oldState());
+// A disk that throws (as an allocation that fails would) at the `at`th
+// replacement of a target: before it is made, or right after.
+class StoppingDisk : public wdtest::TestDisk {
+public:
+    int at = 0;
+    bool after = false;
+    fs::path stoppedAt;  // the target being replaced then
+
+    int exchange(Step step, const fs::path &from, const fs::path &to) override
+    {
+        // A file system that cannot swap replaces nothing here.
+        if (!swaps)
+            return TestDisk::exchange(step, from, to);
+        return replacing(step, to, [&] { return TestDisk::exchange(step, from, to); });
     }
+    int rename(Step step, const fs::path &from, const fs::path &to) override
+    {
+        return replacing(step, to, [&] { return TestDisk::rename(step, from, to); });
+    }
+
+private:
+    template <class Call> int replacing(Step step, const fs::path &target, Call call)
+    {
+        if (step != Step::Replace || ++seen_ != at)
+            return call();
+        stoppedAt = target;
+        if (!after)
+            throw std::bad_alloc();
+        if (const int err = call())
+            return err;
+        throw std::bad_alloc();
+    }
+    int seen_ = 0;
+};
+
+// Anything but a failure of a file once a save is replacing its targets
+// (memory, say), before a replacement or right after it, at every one:
+// nothing more is tried and nothing removed; the journal and every
+// temporary stay, the save is told as not made, in the program's words
+// and not as a file error, and the next start puts every file back.
+TEST_F(SaveUnderFaults, AnyFailureOnceReplacingBeganKeepsTheJournalAndEveryTemporary)
+{
+    using Call = wdtest::TestDisk::Call;
+    for (const bool swaps : {true, false})
+        for (const bool after : {false, true})
+            for (int at = 1;; ++at) {
+                SCOPED_TRACE(std::string(swaps ? "swapped, " : "copied, ") + (after ? "right after" : "before") +
+                             " replacement " + std::to_string(at));
+                bool stopped = false;
+                {
+                    StoppingDisk disk;
+                    disk.swaps = swaps;
+                    disk.at = at;
+                    disk.after = after;
+                    try {
+                        wdtest::saveFiles(save());
+                    } catch (const legacy::SaveStoppedError &e) {
+                        stopped = true;
+                        EXPECT_NE(std::string(e.what()).find("ran out of memory"), std::string::npos) << e.what();
+                        // The file being replaced is named: recorded before.
+                        const auto &kept = e.keptFiles();
+                        EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                                                [&](const auto &k) { return k.file == disk.stoppedAt; }),
+                                  1)
+                            << e.what();
+                    }
+                    const auto firstReplace = std::find_if(disk.calls.begin(), disk.calls.end(),
+                                                           [](const auto &c) { return c.step == Step::Replace; });
+                    for (auto c = firstReplace; stopped && c != disk.calls.end(); ++c)
+                        EXPECT_FALSE(c->call == Call::Unlink || c->step == Step::PutBack) << c->file;
+                }
+                if (!stopped) {
+                    EXPECT_EQ(state(), newState());
+                    putOld();
+                    break;  // past the last replacement
+                }
+                EXPECT_TRUE(fs::exists(profile_ / ".WageDesk.journal"));
+                legacy::removeStaleTemporaries(profile_);
+                start();
+                EXPECT_EQ(state(), oldState());
+            }
 }
 
 // A put-back that fails for several files names every one, and where its
@@ -1521,11 +1666,13 @@ TEST_F(SaveUnderFaults, APutBackThatFailsForSeveralFilesNamesEachAndNothingIsRea
     ASSERT_TRUE(told);
     const std::string what = told->what();
     EXPECT_EQ(told->keptFiles().size(), 4u) << what;  // t.use, t.and, real.sta replaced; t.hol made
-    for (const auto &[file, kept] : told->keptFiles()) {
-        EXPECT_NE(what.find(file.filename().string()), std::string::npos) << what;
-        if (!kept.empty()) {
-            EXPECT_NE(what.find(kept.string()), std::string::npos) << what;
-            EXPECT_NE(wdtest::slurp(kept).find("old"), std::string::npos) << kept;
+    for (const auto &k : told->keptFiles()) {
+        EXPECT_NE(what.find(k.file.filename().string()), std::string::npos) << what;
+        if (k.where == legacy::UnfinishedSaveError::Kept::Where::KeptAs) {
+            EXPECT_NE(what.find(k.kept.string()), std::string::npos) << what;
+            EXPECT_NE(wdtest::slurp(k.kept).find("old"), std::string::npos) << k.kept;
+        } else {
+            EXPECT_EQ(k.where, legacy::UnfinishedSaveError::Kept::Where::Made) << k.file;
         }
     }
 
@@ -1582,6 +1729,139 @@ TEST_F(SaveUnderFaults, AFolderThatCannotBeWrittenHoldingAnUnfinishedSaveIsTold)
     EXPECT_EQ(state(), oldState());
 }
 
+// A user told that a save could not be put right may copy files back by
+// hand: a message names, file by file, only where that file's old bytes
+// are, found by what the files hold. After a crash once t.use and t.and
+// were replaced (swapped, or kept by copies), a journal an editor changed
+// names those two and where their old bytes are, never a temporary of the
+// new bytes; a start's put-back whose flush fails names no file, each
+// being back, neither a temporary nor a copy.
+TEST_F(SaveUnderFaults, MessagesNameOnlyWhereTheOldBytesAre)
+{
+    using Where = legacy::UnfinishedSaveError::Kept::Where;
+    const fs::path journal = profile_ / ".WageDesk.journal";
+    for (const bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swapped" : "copied");
+        const std::vector<std::pair<const char *, std::function<std::string(std::string)>>> edits{
+            {"a newline added", [](std::string j) { return j + "\n"; }},
+            {"CR LF line ends",
+             [](std::string j) {
+                 for (std::size_t at = 0; (at = j.find('\n', at)) != std::string::npos; at += 2)
+                     j.insert(at, "\r");
+                 return j;
+             }},
+        };
+        for (const auto &[name, edit] : edits) {
+            SCOPED_TRACE(name);
+            crashBeforeReplacement(3, swaps);
+            const std::string written = wdtest::slurp(journal);
+            wdtest::put(journal, edit(written));
+            try {
+                legacy::recoverUnfinishedSave(profile_);
+                ADD_FAILURE() << "not told";
+            } catch (const legacy::DamagedJournalError &e) {
+                std::map<std::string, std::string> told;  // each file, and what is where it is said to be kept
+                for (const auto &k : e.keptFiles()) {
+                    EXPECT_EQ(k.where, Where::KeptAs) << k.file;
+                    told[k.file.filename().string()] = wdtest::slurp(k.kept);
+                }
+                EXPECT_EQ(told, (std::map<std::string, std::string>{{"t.and", "\"old and\"\r\n"},
+                                                                    {"t.use", "\"old use\"\r\n"}}))
+                    << e.what();
+            }
+            wdtest::put(journal, written);
+            start();
+            EXPECT_EQ(state(), oldState());
+        }
+
+        crashBeforeReplacement(3, swaps);
+        {
+            wdtest::TestDisk disk;
+            bool puttingBack = false;
+            disk.fault = [&](wdtest::TestDisk::Call call, Step step, const fs::path &) {
+                puttingBack = puttingBack || step == Step::PutBack;
+                return puttingBack && call == wdtest::TestDisk::Call::FlushFolder ? EIO : 0;
+            };
+            try {
+                legacy::recoverUnfinishedSave(profile_);
+                ADD_FAILURE() << "told as put right";
+            } catch (const legacy::PutBackError &e) {
+                EXPECT_TRUE(e.keptFiles().empty()) << e.what();
+                EXPECT_NE(e.why().find("could not be flushed"), std::string::npos) << e.what();
+                EXPECT_EQ(std::string(e.what()).find(".tmp"), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_TRUE(fs::exists(journal)) << "kept, for the next try to make sure";
+        start();
+        EXPECT_EQ(state(), oldState());
+    }
+}
+
+// A start puts a save's files back and has them on disk (the folder
+// flushed) before it removes what the save kept aside or its journal: a
+// power cut in between never leaves a file new with its old bytes gone.
+TEST_F(SaveUnderFaults, AStartHasItsPutBackOnDiskBeforeItRemovesAnything)
+{
+    using Call = wdtest::TestDisk::Call;
+    for (const bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swapped" : "copied");
+        crashBeforeReplacement(4, swaps);
+        std::vector<wdtest::TestDisk::Record> calls;
+        {
+            wdtest::TestDisk disk;
+            EXPECT_EQ(legacy::recoverUnfinishedSave(profile_).size(), 3u);
+            calls = disk.calls;
+        }
+        const auto at = [&](auto match) { return std::find_if(calls.begin(), calls.end(), match) - calls.begin(); };
+        const auto lastPutBack = static_cast<std::ptrdiff_t>(calls.size()) - 1 -
+                                 (std::find_if(calls.rbegin(), calls.rend(),
+                                               [](const auto &c) { return c.step == Step::PutBack; }) -
+                                  calls.rbegin());
+        const auto firstRemove = at([](const auto &c) { return c.step == Step::Remove; });
+        ASSERT_LT(lastPutBack, firstRemove);
+        ASSERT_LT(firstRemove, static_cast<std::ptrdiff_t>(calls.size()));
+        EXPECT_TRUE(std::any_of(calls.begin() + lastPutBack, calls.begin() + firstRemove, [](const auto &c) {
+            return c.call == Call::FlushFolder;
+        })) << "nothing flushed between the put-back and the first removal";
+        legacy::removeStaleTemporaries(profile_);
+        EXPECT_EQ(state(), oldState());
+    }
+}
+
+// A refused save's put-back whose folder flush fails may not be on disk:
+// the save is refused with its own reason, every file back as it was, but
+// its journal and temporaries stay for the next start to make sure.
+TEST_F(SaveUnderFaults, ASavesPutBackThatMayNotBeOnDiskKeepsTheJournal)
+{
+    using Call = wdtest::TestDisk::Call;
+    for (const bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swapped" : "copied");
+        {
+            int replacing = 0;
+            bool puttingBack = false;
+            wdtest::TestDisk disk;
+            disk.swaps = swaps;
+            disk.fault = [&](Call call, Step step, const fs::path &) {
+                puttingBack = puttingBack || step == Step::PutBack;
+                if (puttingBack && call == Call::FlushFolder)
+                    return EIO;
+                const bool replaces = step == Step::Replace && (swaps || call == Call::Rename);
+                return replaces && ++replacing == 2 ? EIO : 0;
+            };
+            try {
+                wdtest::saveFiles(save());
+                ADD_FAILURE() << "told as saved";
+            } catch (const FileAccessError &e) {
+                EXPECT_NE(std::string(e.what()).find("t.and"), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_TRUE(fs::exists(profile_ / ".WageDesk.journal"));
+        EXPECT_NE(state().find(".tmp="), std::string::npos) << state();
+        start();
+        EXPECT_EQ(state(), oldState());
+    }
+}
+
 // The journal names the files of its own folder by their names alone: a
 // folder moved or renamed after a crash is still put right by a start in
 // it.
@@ -1606,6 +1886,99 @@ TEST_F(SaveUnderFaults, AFolderMovedAfterACrashIsPutRightWhereItIs)
     fs::remove_all(profile_);
     fs::rename(moved, profile_);
     EXPECT_EQ(state(), oldState());
+}
+
+// A disk that, at the `at`th open of a file of `folder`, first puts in its
+// place a link to `outside` (as another program could between a look at
+// the name and its open), and tells whether the open followed it.
+class LinkPlantingDisk : public wdtest::TestDisk {
+public:
+    fs::path folder, outside;
+    int at = 0;
+    int opens = 0;
+    bool followed = false;
+
+    int open(Step step, const fs::path &file, int flags, mode_t mode, int &fd) override
+    {
+        if (file.parent_path() == folder && ++opens == at) {
+            const fs::path link = folder / "planted";
+            fs::create_symlink(outside, link);
+            fs::rename(link, file);
+        }
+        const int err = TestDisk::open(step, file, flags, mode, fd);
+        struct stat opened {
+        }, there{};
+        if (err == 0 && ::fstat(fd, &opened) == 0 && ::stat(outside.c_str(), &there) == 0 &&
+            opened.st_ino == there.st_ino && opened.st_dev == there.st_dev)
+            followed = true;
+        return err;
+    }
+};
+
+// No open of a file of the folder follows a link put in its place after it
+// was looked at: every open of a reading, a save (swapping, or copying
+// where the file system cannot swap), a start, a cleanup and a damaged
+// file's copy, each tried with a link planted just before it.
+TEST_F(SeqFileDisk, NoOpenFollowsALinkPutInTheFilesPlace)
+{
+    const fs::path folder = at("profile"), outside = put(at("outside/private"), "\"new\"\r\n");
+    const std::string old = "\"old\"\r\n";
+    const auto lay = [&] {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        put(folder / "Joe.use", old);
+    };
+    struct Route {
+        const char *name;
+        std::function<void()> prepare;  // after the folder is laid
+        std::function<void(wdtest::TestDisk &)> run;
+    };
+    const auto entry = [&](bool existed) {
+        legacy::durable::JournalEntry e{"Joe.use",
+                                        ".Joe.use.aaaaaaaaaaaaaaaa.tmp",
+                                        existed ? ".Joe.use.bbbbbbbbbbbbbbbb.tmp" : "",
+                                        existed,
+                                        7,
+                                        legacy::durable::hashBytes("\"new\"\r\n")};
+        return e;
+    };
+    const std::vector<Route> routes{
+        {"a reading", [] {}, [&](wdtest::TestDisk &) { legacy::readWholeFile(folder / "Joe.use"); }},
+        {"a save", [] {}, [&](wdtest::TestDisk &) { save(folder / "Joe.use", "new"); }},
+        {"a save where the file system cannot swap", [] {},
+         [&](wdtest::TestDisk &d) {
+             d.swaps = false;
+             save(folder / "Joe.use", "new");
+         }},
+        {"a start",
+         [&] {
+             put(folder / "Joe.use", "\"new\"\r\n");
+             put(folder / ".Joe.use.aaaaaaaaaaaaaaaa.tmp", old);
+             put(folder / ".WageDesk.journal", legacy::durable::encodeJournal({entry(true)}));
+         },
+         [&](wdtest::TestDisk &) { legacy::recoverUnfinishedSave(folder); }},
+        {"a cleanup", [&] { put(folder / ".Joe.use.cccccccccccccccc.tmp", "stale"); },
+         [&](wdtest::TestDisk &) { legacy::removeStaleTemporaries(folder); }},
+        {"a damaged file's copy", [] {}, [&](wdtest::TestDisk &) { legacy::keepDamagedCopy(folder / "Joe.use"); }},
+    };
+    for (const Route &r : routes)
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(r.name) + ", open " + std::to_string(n));
+            lay();
+            r.prepare();
+            LinkPlantingDisk disk;
+            disk.folder = folder;
+            disk.outside = outside;
+            disk.at = n;
+            try {
+                r.run(disk);
+            } catch (const std::exception &) {
+            }
+            EXPECT_FALSE(disk.followed);
+            EXPECT_EQ(slurp(outside), "\"new\"\r\n");
+            if (disk.opens < n)
+                break;  // every open of the route tried
+        }
 }
 
 TEST_F(SeqFileDisk, OnlyTheWritersOwnTemporariesAreRemoved)

@@ -15,7 +15,7 @@ namespace wdtest {
 class TestDisk : public legacy::Disk {
 public:
     using Step = legacy::Step;
-    enum class Call { Open, Write, Fsync, Rename, Exchange, Unlink, FlushFolder };
+    enum class Call { Open, Write, Fsync, Rename, Exchange, Unlink, FlushFolder, Lock, Chmod };
     struct Record {
         Call call;
         Step step;
@@ -70,6 +70,16 @@ public:
     {
         const int err = before(Call::FlushFolder, step, folder);
         return err ? err : Disk::flushFolder(step, folder);
+    }
+    int lock(Step step, int fd, int operation, const std::filesystem::path &file) override
+    {
+        const int err = before(Call::Lock, step, file);
+        return err ? err : Disk::lock(step, fd, operation, file);
+    }
+    int chmod(Step step, int fd, mode_t mode, const std::filesystem::path &file) override
+    {
+        const int err = before(Call::Chmod, step, file);
+        return err ? err : Disk::chmod(step, fd, mode, file);
     }
 
 private:

@@ -45,8 +45,6 @@ bool LoadFederalTables(ProgramState &state, const std::filesystem::path &program
             {QStringLiteral("The federal table file \"%1\" is damaged and cannot be read.").arg(native(file->path)),
              QString::fromUtf8(e.what()), QString::fromLatin1(kConsequence)});
         return false;
-    } catch (const legacy::UnfinishedSaveError &) {
-        throw;  // not a missing table: nothing of the folder may be read
     } catch (const legacy::FileError &e) {
         tellUser({QStringLiteral("The federal table file \"%1\" cannot be read.").arg(native(file->path)),
                   QString::fromUtf8(e.what()), QString::fromLatin1(kConsequence)});

@@ -399,7 +399,7 @@ bool Form1::settleUnfinishedSave()
 {
     try {
         legacy::recoverUnfinishedSave({});
-    } catch (const legacy::FileError &e) {
+    } catch (const legacy::UnfinishedSaveError &e) {
         tell(e);
         return false;
     }
@@ -817,6 +817,7 @@ void Form1::OpenFile()
     if (otherFolder) {
         // The folder before is released as the local lock goes.
         platform::FolderLock::ofRun().swap(folderLock);
+        platform::FolderLock::ofRun().tellNotice();
         legacy::removeStaleTemporaries({});
     }
     showUser(true);

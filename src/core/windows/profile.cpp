@@ -92,6 +92,7 @@ void checkProfileName(const std::string &name)
 namespace {
 
 QString shown(const legacy::FileError &e) { return QString::fromStdString(shownFile(e.absoluteFile())); }
+QString shown(const legacy::UnfinishedSaveError &e) { return QString::fromStdString(shownFile(e.absoluteFile())); }
 QString shownPath(const std::filesystem::path &file) { return QString::fromStdString(shownFile(file)); }
 // A folder by its whole path, without the trailing separator.
 QString shownFolder(const std::filesystem::path &folder)
@@ -110,17 +111,42 @@ QString visible(const std::string &text)
     return out;
 }
 
-// Each file of a save not put back, and where its old contents are.
+// Each file of a save that is not as it was, and where its old contents
+// are; "" when none is.
 QString keptLines(const legacy::UnfinishedSaveError &e)
 {
+    using Where = legacy::UnfinishedSaveError::Kept::Where;
     QStringList lines;
-    for (const legacy::UnfinishedSaveError::Kept &k : e.keptFiles())
-        lines << (k.kept.empty()
-                      ? QStringLiteral("\"%1\" was made by that save and is still there.").arg(shownPath(k.file))
-                      : QStringLiteral("\"%1\" holds the new contents; its old contents are kept as "
-                                       "\"%2\".")
-                            .arg(shownPath(k.file), shownPath(k.kept)));
+    for (const legacy::UnfinishedSaveError::Kept &k : e.keptFiles()) {
+        // Names a journal gave: shown, never acted on as line breaks.
+        const QString file = visible(shownFile(k.file)), kept = visible(shownFile(k.kept));
+        switch (k.where) {
+        case Where::KeptAs:
+            lines << QStringLiteral("\"%1\" holds the new contents; its old contents are kept as \"%2\".")
+                         .arg(file, kept);
+            break;
+        case Where::Missing:
+            lines << QStringLiteral("\"%1\" holds the new contents; its old contents are missing.").arg(file);
+            break;
+        case Where::Made: lines << QStringLiteral("\"%1\" was made by that save and is still there.").arg(file); break;
+        case Where::MayBeIn:
+            if (k.file.empty())
+                lines << QStringLiteral("\"%1\" may hold the old contents of one of its files.").arg(kept);
+            else if (k.kept.empty())
+                lines << QStringLiteral("What \"%1\" holds cannot be told.").arg(file);
+            else
+                lines << QStringLiteral("What \"%1\" holds cannot be told; its old contents may be kept as \"%2\".")
+                             .arg(file, kept);
+            break;
+        }
+    }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// The lines, each on a line of its own after `before`.
+QString withLines(const QString &before, const QString &lines)
+{
+    return lines.isEmpty() ? before : before + QStringLiteral("\r\n") + lines;
 }
 
 QString damagedText(const legacy::FileFormatError &e, const DamagedCopy &copy)
@@ -163,37 +189,55 @@ QString describeError(const std::exception &error)
             .arg(shown(*e), QString::fromStdString(e->why()));
     if (auto *e = dynamic_cast<const legacy::PutBackError *>(&error)) {
         if (e->leftUnfinished())
-            return QStringLiteral(
-                       "The folder \"%1\" holds a save that did not finish, and its files could not all be put "
-                       "back as they were: %2.\r\n%3\r\nNothing is read from the folder or saved in it until "
-                       "they are put back. The program tries again before every command that reads or saves a "
-                       "profile, and when it starts again.")
-                .arg(shownFolder(e->absoluteFile()), QString::fromStdString(e->why()), keptLines(*e));
+            return withLines(QStringLiteral("The folder \"%1\" holds a save that did not finish, and its files could "
+                                            "not all be put back as they were: %2.")
+                                 .arg(shownFolder(e->absoluteFile()), QString::fromStdString(e->why())),
+                             keptLines(*e)) +
+                   QStringLiteral(
+                       "\r\nNothing is read from the folder or saved in it until they are put back. The "
+                       "program tries again before every command that reads or saves a profile, and when "
+                       "it starts again.");
         const QString first = e->keptFiles().empty() ? shown(*e) : shownPath(e->keptFiles().front().file);
-        return QStringLiteral(
-                   "The save was not made, and \"%1\" could not be put back as it was: %2.\r\n%3\r\n"
-                   "They will be put back before the next command that reads or saves a profile, or when the "
-                   "program starts again; until then nothing is read from the folder or saved in it.")
-            .arg(first, QString::fromStdString(e->why()), keptLines(*e));
+        return withLines(QStringLiteral("The save was not made, and \"%1\" could not be put back as it was: %2.")
+                             .arg(first, QString::fromStdString(e->why())),
+                         keptLines(*e)) +
+               QStringLiteral(
+                   "\r\nThey will be put back before the next command that reads or saves a profile, or "
+                   "when the program starts again; until then nothing is read from the folder or saved "
+                   "in it.");
     }
+    if (auto *e = dynamic_cast<const legacy::SaveStoppedError *>(&error))
+        return withLines(QStringLiteral("The save was not made: it stopped while it was replacing files (%1).")
+                             .arg(QString::fromStdString(e->why())),
+                         keptLines(*e)) +
+               QStringLiteral(
+                   "\r\nThey will be put back before the next command that reads or saves a profile, or "
+                   "when the program starts again; until then nothing is read from the folder or saved "
+                   "in it.");
     if (auto *e = dynamic_cast<const legacy::DamagedJournalError *>(&error)) {
-        QStringList kept;
-        for (const legacy::UnfinishedSaveError::Kept &k : e->keptFiles())
-            kept << QLatin1Char('"') + shownPath(k.kept) + QLatin1Char('"');
-        const QString where = kept.isEmpty() ? QStringLiteral("No file of the folder keeps old contents of that save.")
-                                             : QStringLiteral("The old contents of that save's files may be in %1.")
-                                                   .arg(kept.join(QStringLiteral(", ")));
-        return QStringLiteral(
-                   "The folder \"%1\" holds the journal of a save that did not finish, \"%2\", and it cannot "
-                   "be trusted: %3.\r\nNothing it names has been put back or removed, and the files of that save "
-                   "may be part saved. %4\r\nNothing is read from the folder or saved in it while the journal is "
-                   "there. %5")
-            .arg(shownFolder(e->absoluteFile().parent_path()),
-                 QString::fromStdString(e->absoluteFile().filename().string()), visible(e->why()), where,
-                 kept.isEmpty() ? QStringLiteral("Check the profile's files, then remove the journal.")
-                                : QStringLiteral("Check the profile's files, copy back from the files named what "
-                                                 "they need, then remove the journal."));
+        const QString lines = keptLines(*e);
+        return withLines(QStringLiteral("The folder \"%1\" holds the journal of a save that did not finish, \"%2\", "
+                                        "and it cannot be trusted: %3.\r\nNothing it names has been put back or "
+                                        "removed, and the files of that save may be part saved. %4")
+                             .arg(shownFolder(e->absoluteFile().parent_path()),
+                                  QString::fromStdString(e->absoluteFile().filename().string()), visible(e->why()),
+                                  lines.isEmpty()
+                                      ? QStringLiteral("No file of the folder keeps old contents of that save.")
+                                      : QStringLiteral("Where the old contents of its files are:")),
+                         lines) +
+               QStringLiteral("\r\nNothing is read from the folder or saved in it while the journal is there. %1")
+                   .arg(lines.isEmpty() ? QStringLiteral("Check the profile's files, then remove the journal.")
+                                        : QStringLiteral("Check the profile's files, copy back from the files named "
+                                                         "what they need, then remove the journal."));
     }
+    if (auto *e = dynamic_cast<const legacy::JournalNotRemovedError *>(&error))
+        return QStringLiteral(
+                   "The folder \"%1\" holds the journal of a save that did not finish, \"%2\", and it "
+                   "could not be removed: %3.\r\nEvery file of that save is as it was, but nothing is read "
+                   "from the folder or saved in it while the journal is there. The program tries again "
+                   "before every command that reads or saves a profile, and when it starts again.")
+            .arg(shownFolder(e->absoluteFile().parent_path()),
+                 QString::fromStdString(e->absoluteFile().filename().string()), QString::fromStdString(e->why()));
     if (auto *e = dynamic_cast<const legacy::LinkOutsideError *>(&error))
         return QStringLiteral(
                    "The file \"%1\" is a link that leads outside the profile's folder, to \"%2\": nothing is "

@@ -30,8 +30,6 @@ void LoadHeader()
     PrintHeading &heading = state().heading;
     try {
         heading = readHeaderFile(kPrintHeadingFile);
-    } catch (const legacy::UnfinishedSaveError &) {
-        throw;  // not a damaged file: the heading stays as it is
     } catch (const legacy::FileError &e) {
         // The dialog's load then puts the default names into every line.
         heading = PrintHeading{};
@@ -103,6 +101,9 @@ void DialogHeader::OKButton_Click()
         save.commit();
     } catch (const legacy::FileError &e) {
         // Not saved: the dialog stays with what was typed.
+        Ui::message(describeError(e), Buttons::Ok, Icon::Exclamation);
+        return;
+    } catch (const legacy::UnfinishedSaveError &e) {
         Ui::message(describeError(e), Buttons::Ok, Icon::Exclamation);
         return;
     }

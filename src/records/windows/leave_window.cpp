@@ -184,6 +184,9 @@ void DialogVac::OKButton_Click()
         // Not saved: the window stays open with what was typed.
         Ui::message(describeError(e), Buttons::Ok, Icon::Exclamation);
         return;
+    } catch (const legacy::UnfinishedSaveError &e) {
+        Ui::message(describeError(e), Buttons::Ok, Icon::Exclamation);
+        return;
     }
     Forms::unload(kName);
 }

@@ -242,6 +242,8 @@ std::optional<QString> saveYear(payrecords::YearLedger &ledger, payrecords::Year
             return QLatin1String(payrecords::kNonNumberMessage);
     } catch (const legacy::FileAccessError &e) {
         return describeError(e);
+    } catch (const legacy::UnfinishedSaveError &e) {
+        return describeError(e);
     }
     return std::nullopt;
 }

@@ -540,8 +540,6 @@ void DialogState::LoadDefaultStateTables()
     try {
         if (legacy::fileToRead(details))
             readUserDetailsFile(details, d);
-    } catch (const legacy::UnfinishedSaveError &) {
-        throw;
     } catch (const legacy::FileError &e) {
         tellCorrupted(details, &e);
         return;
