@@ -70,29 +70,6 @@ std::optional<std::string> leftAsItIs(const fs::path &target, const struct stat 
     return std::nullopt;
 }
 
-// Copies `from` into `to`, at most kMaxFileSize bytes: no copy holds more
-// than a reading takes. 0, EFBIG for a file grown past that, or the errno
-// of the failure.
-int copyReadable(int from, int to, const fs::path &file)
-{
-    char chunk[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(from, chunk, sizeof chunk, at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return 0;
-        if (static_cast<std::uintmax_t>(at) + static_cast<std::uintmax_t>(n) > kMaxFileSize)
-            return EFBIG;
-        if (const int err = disk().write(Step::Write, to, std::string_view(chunk, static_cast<std::size_t>(n)), file))
-            return err;
-        at += n;
-    }
-}
-
 // The copy itself; throws NoCopyError with the reason.
 fs::path copyBeside(const fs::path &file, int source, const struct stat &info)
 {
@@ -118,7 +95,7 @@ fs::path copyBeside(const fs::path &file, int source, const struct stat &info)
                 return copy;
             continue;
         }
-        int werr = copyReadable(source, out.get(), copy);
+        int werr = copyBytes(source, out.get(), copy);
         if (werr == 0)
             werr = flushFile(out.get(), copy);
         if (::close(out.release()) != 0 && werr == 0)

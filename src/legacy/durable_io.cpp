@@ -216,6 +216,8 @@ int copyBytes(int from, int to, const fs::path &file)
         }
         if (n == 0)
             return 0;
+        if (static_cast<std::uintmax_t>(at) + static_cast<std::uintmax_t>(n) > kMaxFileSize)
+            return EFBIG;
         if (const int err = disk().write(Step::Write, to, std::string_view(chunk, static_cast<std::size_t>(n)), file))
             return err;
         at += n;

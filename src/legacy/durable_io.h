@@ -78,7 +78,9 @@ bool sameBytes(int a, const struct stat &aInfo, int b, const struct stat &bInfo)
 // Writes all the bytes into a new file: 0 or the errno of the failure (a
 // full disk, a file size limit).
 int writeAll(int fd, std::string_view bytes, const fs::path &file);
-// Copies all of `from` into `to`: 0 or the errno of the failure.
+// Copies all of `from` into `to`, at most kMaxFileSize bytes, so that no
+// copy holds more than a reading takes: 0, EFBIG for a file grown past that,
+// or the errno of the failure.
 int copyBytes(int from, int to, const fs::path &file);
 // fsync: 0 or the errno.
 int flushFile(int fd, const fs::path &file);
