@@ -334,6 +334,25 @@ private:
     bool existed_ = false;
 };
 
+// Begins a document: when the printer prints to a file, the PDF is
+// written aside (PdfAside). "" or why it cannot begin.
+QString beginDocument(std::optional<PdfAside> &pdf, QPrinter &printer)
+{
+    if (!toFile(printer))
+        return {};
+    pdf.emplace(printer);
+    return pdf->begin();
+}
+
+// Ends a document whose pages are painted: "" once it is printed (a PDF
+// whole and in its place), else why not.
+QString endDocument(QPainter &painter, QPrinter &printer, std::optional<PdfAside> &pdf)
+{
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return pdf ? pdf->failed({}) : printFailure(printer);
+    return pdf ? pdf->finish() : QString();
+}
+
 PrintedDocument &printed()
 {
     static PrintedDocument last;
@@ -367,12 +386,9 @@ PrintOutcome printTextPage(const legacy::TextPage &page, QPrinter &printer)
         return out;
     }
     std::optional<PdfAside> pdf;
-    if (toFile(printer)) {
-        pdf.emplace(printer);
-        if (const QString why = pdf->begin(); !why.isEmpty()) {
-            out.error = why;
-            return out;
-        }
+    if (const QString why = beginDocument(pdf, printer); !why.isEmpty()) {
+        out.error = why;
+        return out;
     }
     // The page setup takes effect for the document that begins next.
     const PageSetupKept kept(printer);
@@ -425,15 +441,9 @@ PrintOutcome printTextPage(const legacy::TextPage &page, QPrinter &printer)
         out.error = pdf ? pdf->failed({}) : printFailure(printer);
         return out;
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        out.error = pdf ? pdf->failed({}) : printFailure(printer);
+    out.error = endDocument(painter, printer, pdf);
+    if (!out.error.isEmpty())
         return out;
-    }
-    if (pdf) {
-        out.error = pdf->finish();
-        if (!out.error.isEmpty())
-            return out;
-    }
     out.ok = true;
     printed() = PrintedDocument{page, out.layout};
     return out;
@@ -445,12 +455,9 @@ PrintOutcome printWindowImage(QWidget *window, QPrinter &printer)
     if (!window)
         return out;
     std::optional<PdfAside> pdf;
-    if (toFile(printer)) {
-        pdf.emplace(printer);
-        if (const QString why = pdf->begin(); !why.isEmpty()) {
-            out.error = why;
-            return out;
-        }
+    if (const QString why = beginDocument(pdf, printer); !why.isEmpty()) {
+        out.error = why;
+        return out;
     }
     const QPixmap image = window->grab();
     QPainter painter;
@@ -464,15 +471,9 @@ PrintOutcome printWindowImage(QWidget *window, QPrinter &printer)
     const QSize size = image.deviceIndependentSize().toSize().scaled(page, Qt::KeepAspectRatio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRect(QPoint(0, 0), size), image);
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        out.error = pdf ? pdf->failed({}) : printFailure(printer);
+    out.error = endDocument(painter, printer, pdf);
+    if (!out.error.isEmpty())
         return out;
-    }
-    if (pdf) {
-        out.error = pdf->finish();
-        if (!out.error.isEmpty())
-            return out;
-    }
     out.ok = true;
     return out;
 }
