@@ -14,8 +14,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
