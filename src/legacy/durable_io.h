@@ -1,7 +1,8 @@
 // What the durable files share: descriptors, reading, names, and the way
 // to a file of a folder (links followed only inside it). Every call that
 // opens a file or changes the disk goes through legacy::disk(). For the
-// durable files' own sources only.
+// file layer's own sources only (the durable files and the resolved
+// readings).
 #pragma once
 
 #include <sys/stat.h>

@@ -2,23 +2,22 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
-#include <system_error>
 
 #include "legacy/disk.h"
+#include "legacy/durable_io.h"
 
 namespace legacy {
 
 namespace fs = std::filesystem;
 
-namespace {
+using durable::errnoText;
 
-std::string errnoText(int err) { return std::generic_category().message(err); }
+namespace {
 
 // The path with every link followed, or nothing (errno set).
 std::optional<fs::path> resolved(const fs::path &file)
@@ -40,17 +39,6 @@ std::string sizeText(std::uintmax_t bytes)
     return bytes % mib == 0 ? std::to_string(bytes / mib) + " MiB" : std::to_string(bytes) + " bytes";
 }
 
-class Closer {
-public:
-    explicit Closer(int fd) : fd_(fd) {}
-    ~Closer() { ::close(fd_); }
-    Closer(const Closer &) = delete;
-    Closer &operator=(const Closer &) = delete;
-
-private:
-    int fd_;
-};
-
 std::string readResolvedFile(const fs::path &file, const fs::path *folder, std::uintmax_t limit)
 {
     const std::optional<fs::path> real = resolved(file);
@@ -71,27 +59,16 @@ std::string readResolvedFile(const fs::path &file, const fs::path *folder, std::
     int fd = -1;
     if (const int err = disk().open(Step::Read, *real, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0, fd))
         throw FileAccessError(file, "cannot be read: " + errnoText(err));
-    const Closer closer(fd);
+    const durable::Descriptor opened(fd);
     // What was opened is what was looked at: not something swapped in since.
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != before.st_dev ||
         info.st_ino != before.st_ino)
         throw FileAccessError(file, "cannot be read: it changed while it was opened");
     std::string data;
-    data.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[65536];
     // One byte past the bound tells a file that has grown since.
-    while (data.size() <= limit) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw FileAccessError(file, "cannot be read: " + errnoText(errno));
-        }
-        if (n == 0)
-            break;
-        data.append(chunk, static_cast<std::size_t>(n));
-    }
+    if (!durable::readUpTo(fd, limit, data))
+        throw FileAccessError(file, "cannot be read: " + errnoText(errno));
     if (data.size() > limit)
         throw FileFormatError(file, tooLarge);
     return data;
