@@ -1066,10 +1066,7 @@ TEST_F(SmallWindows, HelpShowsTheShippedDocumentInItsOwnWindow)
     ASSERT_FALSE(Ui::asked().empty());
     EXPECT_EQ(Ui::asked().back().kind, platform::Question::Kind::Help);
     EXPECT_TRUE(Ui::asked().back().text.endsWith(QStringLiteral("Wdk2k.html")));
-    QTextBrowser *viewer = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("HelpViewer"))
-            viewer = qobject_cast<QTextBrowser *>(w);
+    QTextBrowser *viewer = helpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_FALSE(viewer->toPlainText().isEmpty());
@@ -1082,10 +1079,7 @@ TEST_F(SmallWindows, HelpShowsTheShippedDocumentInItsOwnWindow)
 TEST_F(SmallWindows, HelpExplainsEveryWindowAndWhatACalculationSaves)
 {
     start().mnuHelpItem_Click();
-    QTextBrowser *viewer = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("HelpViewer"))
-            viewer = qobject_cast<QTextBrowser *>(w);
+    QTextBrowser *viewer = helpViewer();
     ASSERT_NE(viewer, nullptr);
     // The text of each section, by the anchor of its heading; the links.
     std::map<QString, QString> sections;

@@ -491,10 +491,7 @@ TEST_F(Links, TheFoldersHelpLoadsNothingButFilesOfItsFolder)
 
     wdtest::TestDisk disk;
     f.mnuHelpItem_Click();
-    QTextBrowser *viewer = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("HelpViewer"))
-            viewer = qobject_cast<QTextBrowser *>(w);
+    QTextBrowser *viewer = helpViewer();
     ASSERT_NE(viewer, nullptr);
     (void)viewer->grab();
     EXPECT_EQ(viewer->source(), QUrl::fromLocalFile(path(QStringLiteral("Wdk2k.html"))));
@@ -629,10 +626,7 @@ TEST_F(Links, TheProgramsOwnHelpIsShownWhereTheInstallsLinksLead)
     Ui::clearAsked();
     f.mnuHelpItem_Click();
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
-    QTextBrowser *viewer = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("HelpViewer"))
-            viewer = qobject_cast<QTextBrowser *>(w);
+    QTextBrowser *viewer = helpViewer();
     ASSERT_NE(viewer, nullptr);
     (void)viewer->grab();
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("The installed help"));

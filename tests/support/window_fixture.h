@@ -2,6 +2,7 @@
 // every window unloaded, every question scripted.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include "app/app.h"
@@ -48,6 +50,15 @@ protected:
         Form1 &f = platform::Forms::get<Form1>();
         f.endProgram = [this] { ended = true; };
         return f;
+    }
+
+    // The Help window, once Help has opened it; nullptr before.
+    static QTextBrowser *helpViewer()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("HelpViewer"))
+                return qobject_cast<QTextBrowser *>(w);
+        return nullptr;
     }
 
     // The texts of the message boxes shown since the last clearAsked().
