@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "file_size_limit.h"
 
@@ -225,7 +227,44 @@ TEST_F(Safekeeping, AFileTooLargeToReadBackIsNeverWritten)
     EXPECT_TRUE(Forms::isLoaded<MDIForm1>());
 }
 
-// A profile or table file found damaged or too large is kept as
+// Each file a reading may find wrong, how the program started again comes
+// to report it, and the save that follows.
+struct FileRoute {
+    const char *file;
+    std::function<void(Form1 &)> report;  // after the restart, which may report it already
+    std::function<void(Form1 &)> save;
+};
+
+std::vector<FileRoute> fileRoutes()
+{
+    const auto nothing = [](Form1 &) {};
+    const auto calculateAgain = [](Form1 &f) { f.cmdCal->click(); };
+    return {
+        {".use", nothing, calculateAgain},
+        {".and", nothing, calculateAgain},
+        {".cfe", nothing, calculateAgain},
+        {".ovw", nothing, calculateAgain},
+        {".sta", nothing, calculateAgain},
+        {".cti", nothing, calculateAgain},
+        {".nci", nothing, calculateAgain},
+        // Reported by the calculation's own save, before it writes.
+        {".hol", nothing, calculateAgain},
+        {".yrw", [](Form1 &f) { f.cmdYear->click(); },
+         [](Form1 &) {
+             QTest::mouseClick(Forms::get<frmYear>().Label2[0], Qt::LeftButton);
+             Ui::script(Answer::Yes);
+             Forms::get<MDIForm1>().mnuClose_Click();
+         }},
+        {"Header.sav", [](Form1 &f) { f.mnuHeader->trigger(); },
+         [](Form1 &) { Forms::get<DialogHeader>().OKButton->click(); }},
+    };
+}
+
+// A tax table: nothing is computed from it or written over it while it is
+// damaged.
+bool isTableFile(const std::string &file) { return file == ".sta" || file == ".cti" || file == ".nci"; }
+
+// A profile or table file found damaged is kept as
 // "NAME.damaged" the moment it is reported, and the message says so; the
 // save that follows replaces the file, and the copy still holds its bytes.
 // A table file is the exception: the calculation is refused and writes
@@ -233,34 +272,7 @@ TEST_F(Safekeeping, AFileTooLargeToReadBackIsNeverWritten)
 TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
 {
     const QByteArray damaged("1,2\r\n");
-    const auto calculateAgain = [](Form1 &f) { f.cmdCal->click(); };
-    const auto openLedger = [](Form1 &f) { f.cmdYear->click(); };
-    const auto saveLedger = [](Form1 &) {
-        QTest::mouseClick(Forms::get<frmYear>().Label2[0], Qt::LeftButton);
-        Ui::script(Answer::Yes);
-        Forms::get<MDIForm1>().mnuClose_Click();
-    };
-    struct Case {
-        const char *file;
-        std::function<void(Form1 &)> report;  // after the restart, which may report it already
-        std::function<void(Form1 &)> save;
-        bool replaced = true;
-    };
-    const Case cases[] = {
-        {".use", [](Form1 &) {}, calculateAgain},
-        {".and", [](Form1 &) {}, calculateAgain},
-        {".cfe", [](Form1 &) {}, calculateAgain},
-        {".ovw", [](Form1 &) {}, calculateAgain},
-        {".sta", [](Form1 &) {}, calculateAgain, false},
-        {".cti", [](Form1 &) {}, calculateAgain, false},
-        {".nci", [](Form1 &) {}, calculateAgain, false},
-        // Reported by the calculation's own save, before it writes.
-        {".hol", [](Form1 &) {}, calculateAgain},
-        {".yrw", openLedger, saveLedger},
-        {"Header.sav", [](Form1 &f) { f.mnuHeader->trigger(); },
-         [](Form1 &) { Forms::get<DialogHeader>().OKButton->click(); }},
-    };
-    for (const Case &c : cases) {
+    for (const FileRoute &c : fileRoutes()) {
         const QString file = QLatin1String(c.file);
         SCOPED_TRACE(c.file);
         removeAll();
@@ -274,7 +286,7 @@ TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
         c.report(f);
         c.save(f);
         EXPECT_TRUE(askedContains(QStringLiteral("A copy of it is kept as \"%1.damaged\".").arg(file)));
-        if (c.replaced)
+        if (!isTableFile(c.file))
             EXPECT_NE(read(file), damaged) << "the save replaced the file";
         else
             EXPECT_EQ(read(file), damaged) << "nothing was written over the table";
@@ -291,33 +303,8 @@ TEST_F(Safekeeping, ADamagedFileIsKeptBesideItWhenReported)
 // would be as its own user.
 TEST_F(Safekeeping, AFileTooLargeOrUnreadableIsToldAndLeftAsItIs)
 {
-    const auto calculateAgain = [](Form1 &f) { f.cmdCal->click(); };
-    const auto openLedger = [](Form1 &f) { f.cmdYear->click(); };
-    const auto saveLedger = [](Form1 &) {
-        QTest::mouseClick(Forms::get<frmYear>().Label2[0], Qt::LeftButton);
-        Ui::script(Answer::Yes);
-        Forms::get<MDIForm1>().mnuClose_Click();
-    };
-    struct Case {
-        const char *file;
-        std::function<void(Form1 &)> report;  // after the restart, which may report it already
-        std::function<void(Form1 &)> save;
-    };
-    const Case cases[] = {
-        {".use", [](Form1 &) {}, calculateAgain},
-        {".and", [](Form1 &) {}, calculateAgain},
-        {".cfe", [](Form1 &) {}, calculateAgain},
-        {".ovw", [](Form1 &) {}, calculateAgain},
-        {".sta", [](Form1 &) {}, calculateAgain},
-        {".cti", [](Form1 &) {}, calculateAgain},
-        {".nci", [](Form1 &) {}, calculateAgain},
-        {".hol", [](Form1 &) {}, calculateAgain},
-        {".yrw", openLedger, saveLedger},
-        {"Header.sav", [](Form1 &f) { f.mnuHeader->trigger(); },
-         [](Form1 &) { Forms::get<DialogHeader>().OKButton->click(); }},
-    };
     const std::uintmax_t huge = std::uintmax_t{1} << 30;
-    for (const Case &c : cases) {
+    for (const FileRoute &c : fileRoutes()) {
         for (const bool tooLarge : {true, false}) {
             const QString file = QLatin1String(c.file);
             SCOPED_TRACE(std::string(c.file) + (tooLarge ? ", too large" : ", unreadable"));
