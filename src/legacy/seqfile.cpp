@@ -36,6 +36,15 @@ bool hasLineEnd(const std::string &data, std::size_t from, std::size_t to)
     return false;
 }
 
+// What data holds from `from` up to the end of its line, for a message.
+std::string_view restOfLine(const std::string &data, std::size_t from)
+{
+    std::size_t end = from;
+    while (end < data.size() && !isLineEnd(data[end]))
+        ++end;
+    return std::string_view(data).substr(from, end - from);
+}
+
 // A UTF-8 byte-order mark, which some editors put at the start of a file
 // they save; it is no part of the first item.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -332,12 +341,8 @@ SeqReader::Item SeqReader::next()
         const std::size_t open = pos_ + 1;
         const std::size_t close = data_.find('"', open);
         if (close == std::string::npos) {
-            std::size_t lineEnd = open;
-            while (lineEnd < size && !isLineEnd(data_[lineEnd]))
-                ++lineEnd;
             fail(", item " + std::to_string(items_ + 1) + ": the quoted text " +
-                     quoteForMessage(std::string_view(data_).substr(open, lineEnd - open), false) +
-                     " has no closing quote",
+                     quoteForMessage(restOfLine(data_, open), false) + " has no closing quote",
                  item.start);
         }
         item.value.assign(data_, open, close - open);
@@ -354,12 +359,9 @@ SeqReader::Item SeqReader::next()
         // open) would shift every later item. The line named is the item's
         // first, where a quote left open lies.
         if (pos_ < size && data_[pos_] != ',' && !isLineEnd(data_[pos_])) {
-            std::size_t end = pos_;
-            while (end < size && !isLineEnd(data_[end]))
-                ++end;
             fail(", item " + std::to_string(items_ + 1) + ": the quoted text " + quoteForMessage(item.value, true) +
                      (spansLines ? " (closed on line " + std::to_string(lineOf(close)) + ")" : std::string()) +
-                     " is followed by " + quoteForMessage(std::string_view(data_).substr(pos_, end - pos_), false) +
+                     " is followed by " + quoteForMessage(restOfLine(data_, pos_), false) +
                      " where a comma or the line's end must come",
                  item.start);
         }
@@ -372,11 +374,7 @@ SeqReader::Item SeqReader::next()
         // unquoted item is a quoted text mistyped or cut, and reading on
         // would shift the items after it.
         if (end < size && data_[end] == '"') {
-            std::size_t lineEnd = end;
-            while (lineEnd < size && !isLineEnd(data_[lineEnd]))
-                ++lineEnd;
-            fail(", item " + std::to_string(items_ + 1) + ": " +
-                     quoteForMessage(std::string_view(data_).substr(pos_, lineEnd - pos_), false) +
+            fail(", item " + std::to_string(items_ + 1) + ": " + quoteForMessage(restOfLine(data_, pos_), false) +
                      " holds a double quote outside a quoted text",
                  item.start);
         }
